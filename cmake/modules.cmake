@@ -1,3 +1,9 @@
+# Our own libraries are shared: components register themselves from static initialisers, which
+# a static link would drop when nothing else in their file is referenced.
+function(bramble_link target scope)
+  target_link_libraries(${target} ${scope} ${ARGN})
+endfunction()
+
 # A library made of every .cpp under a folder, tests and test kits left out, so that new files
 # join the build without editing lists.
 function(bramble_library name dir)
@@ -8,9 +14,21 @@ function(bramble_library name dir)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER _src EXCLUDE REGEX "${ex}")
   endforeach()
-  add_library(${name} STATIC ${_src})
+  add_library(${name} SHARED ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  bramble_link(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY BRAMBLE_LIBRARIES ${name})
+endfunction()
+
+# A test kit: every .cpp under <dir>/testing.
+function(bramble_test_kit name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _kit CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/testing/*.cpp)
+  list(FILTER _kit EXCLUDE REGEX "_test\\.cpp$")
+  add_library(${name} SHARED ${_kit} ${CMAKE_SOURCE_DIR}/engine/testing/empty.cpp)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  bramble_link(${name} PUBLIC ${ARG_DEPS} GTest::gtest)
+  set_property(GLOBAL APPEND PROPERTY BRAMBLE_LIBRARIES ${name})
 endfunction()
 
 # One test program for every *_test.cpp under a folder, registered with CTest case by case.
@@ -21,7 +39,7 @@ function(bramble_tests name dir)
     return()
   endif()
   add_executable(${name} ${_tests})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  bramble_link(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

@@ -15,6 +15,7 @@ class Collider;
 struct Collision;
 class Routine;
 class RoutineHandle;
+class Fields;
 
 class Component : public Object {
 public:
@@ -38,6 +39,8 @@ public:
 
     // The registered type name (content files use it); empty for unregistered code-only types.
     virtual const char* TypeName() const { return ""; }
+    // The authored fields, for loading, cloning and reference remapping (engine/content).
+    virtual void Reflect(Fields&) {}
 
     // Destroy() was called on it or on its object; it still resolves until the end of the frame.
     bool IsBeingDestroyed() const;

@@ -1,0 +1,56 @@
+#include "engine/content/reflect.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Fields::Fields(Mode mode, Json* json, RefResolver* refs) : mode_(mode), json_(json), refs_(refs) {
+    if (mode_ == Mode::Write && !json_->is_object()) *json_ = Json::object();
+}
+
+std::vector<std::string> Fields::UnvisitedKeys() const {
+    std::vector<std::string> out;
+    if (!json_->is_object()) return out;
+    for (auto it = json_->begin(); it != json_->end(); ++it)
+        if (std::find(visited_.begin(), visited_.end(), it.key()) == visited_.end())
+            out.push_back(it.key());
+    return out;
+}
+
+std::string Fields::PathString() const {
+    std::string s;
+    for (auto& p : path_) {
+        if (!s.empty() && p[0] != '[') s += '.';
+        s += p;
+    }
+    return s;
+}
+
+void Fields::Error(const std::string& message) {
+    std::string p = PathString();
+    errors_.push_back(p.empty() ? message : p + ": " + message);
+}
+
+void Fields::TypeError(const char* expected, const Json& got) {
+    Error(std::string("expected ") + expected + ", got " + got.dump());
+}
+
+namespace detail {
+
+Json WriteVec(const float* v, int n) {
+    Json arr = Json::array();
+    for (int i = 0; i < n; ++i) arr.push_back(v[i]);
+    return arr;
+}
+
+bool ReadVec(const Json& j, float* v, int n) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<size_t>(i)].is_number()) return false;
+        v[i] = j[static_cast<size_t>(i)].get<float>();
+    }
+    return true;
+}
+
+}  // namespace detail
+}  // namespace engine

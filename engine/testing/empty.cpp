@@ -1,1 +1,0 @@
-// Keeps the test kit a valid library while it holds headers only.

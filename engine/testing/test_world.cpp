@@ -10,9 +10,7 @@ TestWorld::TestWorld(double dt) : dt_(dt) {
     world_.MakeCurrent();
 }
 
-TestWorld::~TestWorld() {
-    // The world's destructor runs OnDestroy; statics are cleared after it for the next test.
-}
+TestWorld::~TestWorld() = default;
 
 void TestWorld::StepFrames(int n) {
     for (int i = 0; i < n; ++i) StepFrame();

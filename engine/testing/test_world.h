@@ -33,6 +33,11 @@ public:
     LogCapture& log() { return log_; }
 
 private:
+    // Declared first so that it runs last: class-wide state is cleared after the world's objects
+    // have had their OnDestroy.
+    struct ResetOnExit {
+        ~ResetOnExit() { Statics::ResetAll(); }
+    } resetOnExit_;
     LogCapture log_;
     World world_;
     double dt_;

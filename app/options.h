@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options of the game executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    std::string dataDir;  // empty: the user's data directory
+    std::string scene;    // a scene file to run instead of the game's boot scene
+    std::string screenshot;
+    std::string input;
+    std::string checkContent;
+    bool printPrefs = false;
+    bool help = false;
+};
+
+// Returns nothing and fills `error` when the arguments can't be understood.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string HelpText();
+// $XDG_DATA_HOME/bramble, else ~/.local/share/bramble, else ./bramble-data.
+std::string DefaultDataDir();
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#include "engine/render/screen.h"
+
+#include "engine/core/statics.h"
+
+namespace engine {
+namespace {
+struct ScreenState {
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
+    Rect safeArea{0, 0, float(Screen::kDefaultWidth), float(Screen::kDefaultHeight)};
+    float dpi = 160.f;
+};
+ScreenState& State() {
+    static ScreenState s;
+    return s;
+}
+ENGINE_STATIC_RESET([] { State() = ScreenState{}; });
+}  // namespace
+
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
+Rect Screen::safeArea() { return State().safeArea; }
+float Screen::dpi() { return State().dpi; }
+
+void Screen::SetSize(int width, int height) {
+    auto& s = State();
+    s.width = width > 0 ? width : 1;
+    s.height = height > 0 ? height : 1;
+    s.safeArea = {0, 0, float(s.width), float(s.height)};
+}
+void Screen::SetSafeArea(const Rect& area) { State().safeArea = area; }
+void Screen::SetDpi(float dpi) { State().dpi = dpi; }
+
+}  // namespace engine

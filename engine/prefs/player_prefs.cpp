@@ -1,0 +1,55 @@
+#include "engine/prefs/player_prefs.h"
+
+#include <memory>
+
+#include "engine/core/statics.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<PrefsStore> s_store;
+
+ENGINE_STATIC_RESET([] { s_store = PrefsStore::InMemory(); });
+
+}  // namespace
+
+PrefsStore& PlayerPrefs::Store() {
+    if (!s_store) s_store = PrefsStore::InMemory();
+    return *s_store;
+}
+
+void PlayerPrefs::Open(const std::string& path) {
+    // Close the old file first: reopening the same path must not see two connections.
+    s_store.reset();
+    s_store = PrefsStore::Open(path);
+}
+
+void PlayerPrefs::UseInMemory() { s_store = PrefsStore::InMemory(); }
+
+int PlayerPrefs::GetInt(const std::string& key, int def) { return Store().GetInt(key, def); }
+
+float PlayerPrefs::GetFloat(const std::string& key, float def) {
+    return Store().GetFloat(key, def);
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
+    return Store().GetString(key, def);
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Store().SetString(key, value);
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
+
+void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+
+void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+
+void PlayerPrefs::Save() { Store().Flush(); }
+
+}  // namespace engine

@@ -234,6 +234,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
+    OnParentSet(worldPositionStays);
     MarkDirty();
     if (world) world->OnParentChanged(go);
 }

@@ -79,6 +79,9 @@ public:
 protected:
     // A RectTransform recomputes its layout when its parent or values change.
     virtual void OnTransformChanged() {}
+    // Right after SetParent changed the parent (and, when the world placement stays, the local
+    // values), before anything is told of the change.
+    virtual void OnParentSet(bool /*worldPositionStays*/) {}
 
 private:
     friend class GameObject;

@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/content/reflect.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -37,6 +38,23 @@ void RectTransform::set_anchoredPosition3D(const Vector3& v) {
     ApplyLayout();
 }
 
+Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition_ + sizeDelta_ * (Vector2(1, 1) - pivot_);
+}
+void RectTransform::set_offsetMin(const Vector2& v) {
+    Vector2 d = v - offsetMin();
+    sizeDelta_ -= d;
+    anchoredPosition_ += d * (Vector2(1, 1) - pivot_);
+    ApplyLayout();
+}
+void RectTransform::set_offsetMax(const Vector2& v) {
+    Vector2 d = v - offsetMax();
+    sizeDelta_ += d;
+    anchoredPosition_ += d * pivot_;
+    ApplyLayout();
+}
+
 Vector2 RectTransform::ParentSize() const {
     if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect().size();
     return rootSize_;
@@ -48,28 +66,77 @@ void RectTransform::SetRootSize(const Vector2& size) {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 ps = ParentSize();
-    Vector2 size = ps * (anchorMax_ - anchorMin_) + sizeDelta_;
+    Vector2 size = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    Vector2 ps = ParentSize();
+    // A plain parent has no rectangle of its own: the root size is centred on it.
+    Vector2 parentMin = -0.5f * ps;
+    if (auto* p = dynamic_cast<const RectTransform*>(parent())) parentMin = p->rect().min();
+    Vector2 aMin = parentMin + ps * anchorMin_;
+    Vector2 aMax = parentMin + ps * anchorMax_;
+    return aMin + (aMax - aMin) * pivot_;
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    Rect r = rect();
+    return {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0),
+            Vector3(r.xMax(), r.yMax(), 0), Vector3(r.xMax(), r.yMin(), 0)};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    auto c = GetLocalCorners();
+    const Matrix4x4& m = localToWorldMatrix();
+    for (auto& p : c) p = Vector3(m * Vector4(p, 1.f));
+    return c;
+}
+
+void RectTransform::GetWorldCorners(Vector3 (&out)[4]) const {
+    auto c = GetWorldCorners();
+    for (int i = 0; i < 4; ++i) out[i] = c[i];
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    int i = static_cast<int>(axis);
+    Vector2 ps = ParentSize();
+    sizeDelta_[i] = size - ps[i] * (anchorMax_[i] - anchorMin_[i]);
+    ApplyLayout();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool far = edge == Edge::Top || edge == Edge::Right;
+    float a = far ? 1.f : 0.f;
+    anchorMin_[i] = a;
+    anchorMax_[i] = a;
+    sizeDelta_[i] = size;
+    anchoredPosition_[i] = far ? -inset - size * (1 - pivot_[i]) : inset + size * pivot_[i];
+    ApplyLayout();
 }
 
 void RectTransform::ApplyLayout() {
     if (applying_) return;
     applying_ = true;
-    Vector2 ps = ParentSize();
-    Vector2 parentPivot{0.5f, 0.5f};
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) parentPivot = p->pivot();
-    Vector2 parentMin = -parentPivot * ps;
-    Vector2 size = ps * (anchorMax_ - anchorMin_) + sizeDelta_;
-    Vector2 anchorRef = parentMin + ps * anchorMin_ + (ps * (anchorMax_ - anchorMin_)) * pivot_;
-    (void)size;
-    Vector2 p = anchorRef + anchoredPosition_;
+    Vector2 p = AnchorReference() + anchoredPosition_;
     Vector3 lp = localPosition();
     if (lp.x != p.x || lp.y != p.y) set_localPosition({p.x, p.y, lp.z});
-    // Children's anchors depend on this rectangle.
+    // Children's rectangles depend on this one.
     for (int i = 0; i < childCount(); ++i)
         if (auto* c = dynamic_cast<RectTransform*>(GetChild(i))) c->ApplyLayout();
     applying_ = false;
+}
+
+void RectTransform::OnParentSet(bool worldPositionStays) {
+    lastParent_ = parent();
+    if (worldPositionStays) {
+        // The transform already holds the local position that keeps it in place; the anchored
+        // position follows from it.
+        Vector3 lp = localPosition();
+        anchoredPosition_ = Vector2(lp.x, lp.y) - AnchorReference();
+    }
+    ApplyLayout();
 }
 
 void RectTransform::OnTransformChanged() {
@@ -77,6 +144,15 @@ void RectTransform::OnTransformChanged() {
         lastParent_ = parent();
         ApplyLayout();
     }
+}
+
+void RectTransform::Reflect(Fields& f) {
+    f.Field("anchorMin", anchorMin_);
+    f.Field("anchorMax", anchorMax_);
+    f.Field("pivot", pivot_);
+    f.Field("sizeDelta", sizeDelta_);
+    f.Field("anchoredPosition", anchoredPosition_);
+    if (f.reading()) ApplyLayout();
 }
 
 }  // namespace engine

@@ -1,9 +1,18 @@
 #pragma once
 // The transform of interface objects: a rectangle placed by anchors in its parent's rectangle.
 // The local position's x and y follow from the anchors, pivot and anchored position; z is free.
+//
+// Anchors are fractions of the parent's rectangle. Where min == max on an axis the anchor is a
+// point and sizeDelta is the size; where they differ the rectangle stretches between the anchor
+// points and sizeDelta is what it adds to that span. anchoredPosition is the pivot's offset from
+// the anchor reference point (the anchors' span blended by the pivot).
+#include <array>
+
 #include "engine/core/transform.h"
 
 namespace engine {
+
+class Fields;
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -11,19 +20,30 @@ struct Rect {
     Vector2 max() const { return {x + width, y + height}; }
     Vector2 size() const { return {width, height}; }
     Vector2 center() const { return {x + width / 2, y + height / 2}; }
+    float xMin() const { return x; }
+    float yMin() const { return y; }
+    float xMax() const { return x + width; }
+    float yMax() const { return y + height; }
     bool Contains(const Vector2& p) const {
         return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+    static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
+        return {xmin, ymin, xmax - xmin, ymax - ymin};
     }
     bool operator==(const Rect&) const = default;
 };
 
 class RectTransform : public Transform {
 public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
     const Vector2& anchorMin() const { return anchorMin_; }
     void set_anchorMin(const Vector2& v);
     const Vector2& anchorMax() const { return anchorMax_; }
     void set_anchorMax(const Vector2& v);
     const Vector2& pivot() const { return pivot_; }
+    // Moves the rectangle so that the new pivot sits where the anchors put it.
     void set_pivot(const Vector2& v);
     const Vector2& sizeDelta() const { return sizeDelta_; }
     void set_sizeDelta(const Vector2& v);
@@ -31,6 +51,12 @@ public:
     void set_anchoredPosition(const Vector2& v);
     Vector3 anchoredPosition3D() const;
     void set_anchoredPosition3D(const Vector3& v);
+    // Corners relative to the anchors: lower-left to the lower-left anchor, upper-right to the
+    // upper-right anchor. Setting one keeps the opposite corner where it is.
+    Vector2 offsetMin() const;
+    void set_offsetMin(const Vector2& v);
+    Vector2 offsetMax() const;
+    void set_offsetMax(const Vector2& v);
 
     // The rectangle in local space, relative to the pivot.
     Rect rect() const;
@@ -39,13 +65,30 @@ public:
     Vector2 ParentSize() const;
     void SetRootSize(const Vector2& size);
 
+    // Corners in local space and in world space: bottom-left, top-left, top-right, bottom-right.
+    std::array<Vector3, 4> GetLocalCorners() const;
+    std::array<Vector3, 4> GetWorldCorners() const;
+    void GetWorldCorners(Vector3 (&out)[4]) const;
+
+    // Makes the size along one axis `size`, whatever the anchors, keeping the pivot in place.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors to one edge of the parent, `inset` from it, `size` long along that axis.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
     // Moves the local position to where the anchors put the pivot; children follow.
     void ApplyLayout();
 
+    // anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition.
+    void Reflect(Fields& f) override;
+
 protected:
     void OnTransformChanged() override;
+    void OnParentSet(bool worldPositionStays) override;
 
 private:
+    // Where the anchors put the pivot (anchoredPosition zero), in the parent's local space.
+    Vector2 AnchorReference() const;
+
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};

@@ -1,0 +1,183 @@
+#pragma once
+// Plays a controller on its object: parameters set by game code drive transitions between
+// states; the playing state's clip sends its animation events, by name, to the components of
+// the object (ComponentRegistry operations), with a string, float, int or no argument.
+//
+// Animators advance in the Animation phase, on game time (Normal) or unscaled time. When the
+// object activates (or the animator is enabled) the default state starts from its beginning;
+// parameters keep their values, so a trigger set in another component's Awake is not lost.
+//
+// Controllers are authored inline ("controller": {...}) or as a file under content/
+// ("controllerPath": "animators/card.json"); "overrides" replaces clips by name.
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/content/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+struct AnimatorStateInfo {
+    std::string name;
+    std::string tag;
+    int shortNameHash = 0;
+    int fullPathHash = 0;  // of "Base Layer.<name>"
+    float normalizedTime = 0;  // loops count up past 1; non-looping states too
+    float length = 0;  // seconds of the clip at speed 1
+    float speed = 1;
+    float speedMultiplier = 1;
+    bool loop = false;
+    bool IsName(std::string_view n) const;
+    bool IsTag(std::string_view t) const { return tag == t; }
+};
+
+// One call made on an animator's parameters or states, for recorders.
+struct AnimatorCall {
+    enum class Kind { SetTrigger, ResetTrigger, SetBool, SetFloat, SetInteger, Play };
+    Kind kind = Kind::SetTrigger;
+    std::string name;  // the parameter or state name ("#<hash>" when set by an unknown hash)
+    float value = 0;  // the bool (0/1), float or int set, or Play's normalized time
+    bool known = true;  // the controller has that parameter or state
+};
+
+enum class AnimatorUpdateMode { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
+
+class Animator : public Behaviour {
+    ENGINE_COMPONENT(Animator)
+public:
+    Animator();
+    ~Animator() override;
+
+    static int StringToHash(std::string_view name);
+
+    // Parameters. An unknown name logs a warning and changes nothing.
+    void SetTrigger(const std::string& name);
+    void SetTrigger(int id);
+    void ResetTrigger(const std::string& name);
+    void ResetTrigger(int id);
+    void SetBool(const std::string& name, bool value);
+    void SetBool(int id, bool value);
+    bool GetBool(const std::string& name) const;
+    bool GetBool(int id) const;
+    void SetFloat(const std::string& name, float value);
+    void SetFloat(int id, float value);
+    float GetFloat(const std::string& name) const;
+    float GetFloat(int id) const;
+    void SetInteger(const std::string& name, int value);
+    void SetInteger(int id, int value);
+    int GetInteger(const std::string& name) const;
+    int GetInteger(int id) const;
+    bool HasParameter(const std::string& name) const;
+    bool HasParameter(int id) const;
+    int parameterCount() const;
+    std::vector<AnimatorControllerParameter> parameters() const;
+
+    // States (one layer, index 0). Play jumps to the state at `normalizedTime`; left out, a state
+    // that is already playing goes on and any other starts from its beginning.
+    static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+    void Play(const std::string& stateName, int layer = -1, float normalizedTime = kKeepTime);
+    void Play(int stateNameHash, int layer = -1, float normalizedTime = kKeepTime);
+    // There is no blending: a cross-fade is a Play.
+    void CrossFade(const std::string& stateName, float duration, int layer = -1,
+                   float normalizedTime = kKeepTime);
+    bool HasState(int layer, int stateId) const;
+    bool HasState(int layer, const std::string& stateName) const;
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    const std::string& currentStateName() const;
+    float currentNormalizedTime() const;
+    float currentStateLength() const;
+    int layerCount() const { return 1; }
+
+    float speed = 1.f;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+
+    std::shared_ptr<const RuntimeAnimatorController> runtimeAnimatorController() const;
+    // Binds a new controller: parameters take its defaults, its default state starts.
+    void set_runtimeAnimatorController(std::shared_ptr<const RuntimeAnimatorController> c);
+    bool isInitialized() const { return controller_ != nullptr; }
+    // Back to the default state and the parameters' defaults.
+    void Rebind();
+
+    // Advances by `deltaTime` seconds (before speed); the animation system calls it.
+    void Advance(float deltaTime);
+    // Sends an animation event to the object's components now, as a clip would.
+    // Returns how many components received it.
+    int FireEvent(const AnimationEvent& e);
+    int FireEvent(const std::string& functionName, const OpArg& arg = {});
+
+    // Every parameter set and Play, as it is made (recorders in tests listen here).
+    Event<const AnimatorCall&> callMade;
+
+    void Reflect(Fields& f) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Param {
+        AnimatorControllerParameter def;
+        int hash = 0;
+        float f = 0;
+        int i = 0;
+        bool b = false;
+    };
+    void EnsureBound() const;
+    void Bind(std::shared_ptr<const RuntimeAnimatorController> c, bool keepValues);
+    Param* FindParam(int hash);
+    const Param* FindParam(int hash) const;
+    Param* ParamForSet(int hash, const std::string& name, AnimatorControllerParameterType type,
+                       AnimatorCall::Kind kind, float value);
+    std::string NameOfHash(int hash) const;
+    void EnterState(int index, float normalizedTime);
+    bool ConditionsHold(const AnimatorStateTransition& t) const;
+    void ConsumeTriggers(const AnimatorStateTransition& t);
+    const AnimationClip* ClipOf(int stateIndex) const;
+    float StateLength(int stateIndex) const;
+    float StateSpeed(int stateIndex) const;
+    int StateIndex(const std::string& name) const;
+    int StateIndexByHash(int hash) const;
+    // Takes a transition whose conditions hold and whose exit time has come; true if it did.
+    bool TryTransition(float normalizedTime);
+    // Fires the clip events in (from, to] of unwrapped clip time ([from, to] when `inclusive`).
+    // False when a callback changed the animator's state or destroyed it.
+    bool FireWindow(float from, float to, bool inclusive);
+
+    // Authored
+    std::string controllerPath_;
+    AnimatorController inlineController_;
+    std::vector<AnimationClipOverride> overrides_;
+
+    mutable std::shared_ptr<const RuntimeAnimatorController> controller_;
+    mutable std::vector<Param> params_;
+    mutable bool bindTried_ = false;
+    int state_ = -1;
+    float time_ = 0;  // seconds into the state, unwrapped
+    bool freshEntry_ = false;  // events at the entry time have not fired yet
+    uint64_t stateSerial_ = 0;  // bumped by every state change, to notice changes from callbacks
+    bool advancing_ = false;
+};
+
+template <>
+struct EnumNames<AnimatorUpdateMode> {
+    static const EnumTable& Get();
+};
+
+// Steps every live animator in the Animation phase.
+class AnimatorSystem : public WorldSystem {
+public:
+    void OnPhase(Phase phase) override;
+    void Add(Animator* a);
+    void Remove(Animator* a);
+
+private:
+    std::vector<Ref<Animator>> animators_;
+    bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// Cost of drawing one 450 x 800 frame headless (SDL's software renderer on a surface): 300
+// primitives under a sun, and an overlay canvas of 50 widgets (images, filled bars, labels).
+#include <benchmark/benchmark.h>
+
+#include "engine/backend/sdl_backend.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/testing/test_world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+using namespace engine;
+
+void BuildScene() {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->set_tag("MainCamera");
+    camGo->transform()->set_position({0, 9, -16});
+    camGo->transform()->set_eulerAngles({28, 0, 0});
+    camGo->AddComponent<Camera>();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->set_eulerAngles({50, -30, 0});
+    RenderSettings::set_sun(sun->AddComponent<Light>());
+
+    const PrimitiveType kinds[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder,
+                                   PrimitiveType::Capsule, PrimitiveType::Cube, PrimitiveType::Quad};
+    for (int i = 0; i < 300; ++i) {
+        GameObject* go = CreatePrimitive(kinds[i % 6]);
+        go->transform()->set_position({float(i % 20) - 9.5f, 0.5f + float(i / 100), float((i / 20) % 5) * 2.f});
+        go->transform()->set_eulerAngles({0, float(i * 17 % 360), 0});
+        go->GetComponent<MeshRenderer>()->material().color = Color(0.3f + (i % 7) * 0.1f, 0.5f, 0.8f - (i % 5) * 0.1f);
+    }
+
+    GameObject* canvasGo = GameObject::CreateWithRect("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    for (int i = 0; i < 50; ++i) {
+        GameObject* w = GameObject::CreateWithRect("Widget" + std::to_string(i), canvasGo->transform());
+        auto* rt = static_cast<RectTransform*>(w->transform());
+        rt->set_sizeDelta({80, 30});
+        rt->set_anchoredPosition({float(i % 5) * 85.f - 170.f, float(i / 5) * 40.f - 180.f});
+        if (i % 5 == 4) {
+            auto* t = w->AddComponent<Text>();
+            t->set_text("关卡 " + std::to_string(i));
+            t->fontSize = 18;
+            t->alignment = TextAnchor::MiddleCenter;
+        } else {
+            auto* img = w->AddComponent<Image>();
+            img->set_color(Color(1, 0.6f, 0.1f, 0.85f));
+            if (i % 5 == 3) {
+                img->type = Image::Type::Filled;
+                img->fillMethod = Image::FillMethod::Radial360;
+                img->set_fillAmount(0.7f);
+            }
+        }
+    }
+}
+
+void BM_RenderFrame450x800(benchmark::State& state) {
+    testing::TestWorld tw;
+    auto backend = SdlBackend::Create({false, 450, 800, "bench"});
+    if (!backend) {
+        state.SkipWithError("no SDL renderer");
+        return;
+    }
+    BuildScene();
+    tw.StepFrame();
+    backend->Present();  // fonts and glyph textures are made once
+    for (auto _ : state) {
+        backend->Present();
+        benchmark::ClobberMemory();
+    }
+    state.counters["triangles"] = backend->renderer().stats().triangles;
+    state.counters["batches"] = backend->renderer().stats().batches;
+}
+BENCHMARK(BM_RenderFrame450x800)->Unit(benchmark::kMillisecond);
+
+}  // namespace

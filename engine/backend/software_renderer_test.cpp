@@ -1,0 +1,240 @@
+#include "engine/backend/software_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/backend/png.h"
+#include "engine/backend/sdl_backend.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/layer_mask.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/testing/test_world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTestData = fs::path(__FILE__).parent_path() / "testdata";
+
+class SoftwareRendererTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 120, kH = 200;
+    testing::TestWorld tw;
+    std::unique_ptr<SdlBackend> backend;
+
+    void SetUp() override {
+        backend = SdlBackend::Create({false, kW, kH, "test"});
+        ASSERT_NE(backend, nullptr);
+    }
+
+    Camera* MakeCamera(const Vector3& at, const Vector3& euler) {
+        Camera* cam = tw.MakeWith<Camera>("Main Camera");
+        cam->gameObject()->set_tag("MainCamera");
+        cam->transform()->set_position(at);
+        cam->transform()->set_eulerAngles(euler);
+        return cam;
+    }
+    MeshRenderer* MakePrimitive(PrimitiveType type, const Vector3& at, const Color& color) {
+        GameObject* go = CreatePrimitive(type);
+        go->transform()->set_position(at);
+        auto* mr = go->GetComponent<MeshRenderer>();
+        mr->material().color = color;
+        return mr;
+    }
+    std::vector<Color32> Frame() {
+        tw.StepFrame();
+        backend->Present();
+        int w = 0, h = 0;
+        auto px = backend->ReadFrame(w, h);
+        EXPECT_EQ(w, kW);
+        EXPECT_EQ(h, kH);
+        return px;
+    }
+    static Color32 At(const std::vector<Color32>& px, int x, int y) { return px[size_t(y) * kW + x]; }
+};
+
+// Channels of `a` and `b` differ by at most `tol`.
+bool Close(Color32 a, Color32 b, int tol) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+TEST_F(SoftwareRendererTest, SmallSceneMatchesTheGoldenImage) {
+    Camera* cam = MakeCamera({0, 3, -7}, {20, 0, 0});
+    cam->fieldOfView = 60;
+    GameObject* sun = tw.Make("Sun");
+    sun->transform()->set_eulerAngles({50, -30, 0});
+    RenderSettings::set_sun(sun->AddComponent<Light>());
+    MakePrimitive(PrimitiveType::Plane, {0, 0, 0}, Color(0.3f, 0.7f, 0.3f));
+    MakePrimitive(PrimitiveType::Cube, {-1.5f, 0.5f, 0}, Color(0.9f, 0.2f, 0.2f))
+        ->transform()->set_eulerAngles({0, 30, 0});
+    MakePrimitive(PrimitiveType::Sphere, {0.3f, 0.5f, 1}, Color(0.2f, 0.4f, 0.9f));
+    MakePrimitive(PrimitiveType::Cylinder, {1.8f, 1, 0.5f}, Color(0.95f, 0.85f, 0.2f));
+    MakePrimitive(PrimitiveType::Capsule, {-0.4f, 1, 3}, Color(0.8f, 0.5f, 0.9f));
+    auto* line = tw.MakeWith<LineRenderer>("Line");
+    line->SetPositions({{-2.5f, 2.5f, 0}, {0, 3.f, 0}, {2.5f, 2.5f, 0}});
+    line->set_color(Color::White());
+    line->startWidth = line->endWidth = 0.08f;
+    auto* sprite = tw.MakeWith<SpriteRenderer>("Sprite");
+    auto flat = Sprite::CreateFlat("flat", Color::White(), {60, 60});
+    sprite->set_sprite(flat.get());
+    sprite->set_color(Color(1, 0, 1));
+    sprite->transform()->set_position({-2.f, 2.f, -1});
+
+    GameObject* canvasGo = GameObject::CreateWithRect("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    GameObject* bar = GameObject::CreateWithRect("Bar", canvasGo->transform());
+    auto* rt = static_cast<RectTransform*>(bar->transform());
+    rt->set_anchorMin({0, 0});
+    rt->set_anchorMax({1, 0});
+    rt->set_pivot({0.5f, 0});
+    rt->set_sizeDelta({-20, 16});
+    rt->set_anchoredPosition({0, 10});
+    bar->AddComponent<Image>()->set_color(Color(1, 0.5f, 0, 0.8f));
+
+    auto px = Frame();
+    ASSERT_FALSE(px.empty());
+
+    const fs::path golden = kTestData / "small_scene.png";
+    if (std::getenv("BRAMBLE_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(WritePng(golden.string(), px, kW, kH));
+        GTEST_SKIP() << "golden written to " << golden;
+    }
+    auto expected = Texture2D::LoadFile(golden.string());
+    ASSERT_NE(expected, nullptr) << "missing " << golden << " (run with BRAMBLE_UPDATE_GOLDEN=1)";
+    ASSERT_EQ(expected->width(), kW);
+    ASSERT_EQ(expected->height(), kH);
+    int off = 0;
+    for (size_t i = 0; i < px.size(); ++i)
+        if (!Close(px[i], expected->pixels()[i], 24)) ++off;
+    // Edges may move by a pixel between library versions; whole shapes may not.
+    if (off > int(px.size() / 100)) {
+        fs::path actual = fs::path(::testing::TempDir()) / "small_scene_actual.png";
+        WritePng(actual.string(), px, kW, kH);
+        FAIL() << off << " of " << px.size() << " pixels differ from " << golden << "; got "
+               << actual;
+    }
+}
+
+TEST_F(SoftwareRendererTest, CameraOrderCullingAndClear) {
+    Camera* back = MakeCamera({0, 0, -5}, {0, 0, 0});
+    back->clearFlags = CameraClearFlags::SolidColor;
+    back->backgroundColor = Color::Blue();
+    MakePrimitive(PrimitiveType::Cube, {0, 0, 0}, Color::White());
+    GameObject* hidden = MakePrimitive(PrimitiveType::Quad, {0, 0, -2}, Color::Red())->gameObject();
+    hidden->set_layer(LayerMask::NameToLayer("UI"));
+    back->cullingMask = ~LayerMask::GetMask({"UI"});
+
+    RenderSettings::set_ambientMode(AmbientMode::Flat);
+    RenderSettings::set_ambientLight(Color::White());
+    auto px = Frame();
+    EXPECT_TRUE(Close(At(px, 2, 2), {0, 0, 255, 255}, 2));  // background
+    // The cube's face toward the camera, lit only by a white ambient: white, and the quad on a
+    // culled layer in front of it does not show.
+    EXPECT_TRUE(Close(At(px, kW / 2, kH / 2), {255, 255, 255, 255}, 2));
+
+    // A second camera with a higher depth draws over the first; Depth keeps what is below.
+    Camera* front = MakeCamera({0, 0, -5}, {0, 0, 0});
+    front->depth = 1;
+    front->clearFlags = CameraClearFlags::Depth;
+    front->cullingMask = LayerMask::GetMask({"UI"});
+    px = Frame();
+    EXPECT_TRUE(Close(At(px, 2, 2), {0, 0, 255, 255}, 2));
+    EXPECT_TRUE(Close(At(px, kW / 2, kH / 2), {255, 0, 0, 255}, 2));
+}
+
+TEST_F(SoftwareRendererTest, FogTintsDistantGeometry) {
+    Camera* cam = MakeCamera({0, 0, -20}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    MakePrimitive(PrimitiveType::Cube, {0, 0, 0}, Color::White())->transform()->set_localScale({4, 4, 4});
+    RenderSettings::set_ambientMode(AmbientMode::Flat);
+    RenderSettings::set_ambientLight(Color::White());
+    RenderSettings::set_fog(true);
+    RenderSettings::set_fogMode(FogMode::Linear);
+    RenderSettings::set_fogColor(Color::Red());
+    RenderSettings::set_fogStartDistance(0);
+    RenderSettings::set_fogEndDistance(36);  // the face is 18 away: half fogged
+    auto px = Frame();
+    EXPECT_TRUE(Close(At(px, kW / 2, kH / 2), {255, 128, 128, 255}, 6));
+}
+
+TEST_F(SoftwareRendererTest, CameraRendersIntoItsTextureAndPixelsCanBeRead) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Green();
+    RenderTexture rt(16, 8);
+    cam->set_targetTexture(&rt);
+    cam->Render();
+    EXPECT_EQ(rt.renderCount(), 1);
+    EXPECT_EQ(rt.GetPixel32(3, 3), (Color32{0, 255, 0, 255}));
+
+    RenderTexture::set_active(&rt);
+    Texture2D photo(16, 8, TextureFormat::RGB24);
+    photo.ReadPixels({0, 0, 16, 8}, 0, 0);
+    photo.Apply();
+    RenderTexture::set_active(nullptr);
+    EXPECT_EQ(photo.GetPixel32(15, 7), (Color32{0, 255, 0, 255}));
+}
+
+TEST_F(SoftwareRendererTest, ChineseLabelAndTextMeshDrawGlyphs) {
+    ASSERT_FALSE(TextRenderer::FontPath().empty());
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    GameObject* canvasGo = GameObject::CreateWithRect("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    GameObject* label = GameObject::CreateWithRect("Label", canvasGo->transform());
+    static_cast<RectTransform*>(label->transform())->set_sizeDelta({110, 40});
+    static_cast<RectTransform*>(label->transform())->set_anchoredPosition({0, 60});
+    auto* text = label->AddComponent<Text>();
+    text->set_text("关卡 1");
+    text->fontSize = 28;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->set_color(Color::White());
+
+    auto* tm = tw.MakeWith<TextMesh>("Sign");
+    tm->set_text("HI");
+    tm->fontSize = 20;
+    tm->set_color(Color::Yellow());
+    tm->transform()->set_position({0, -1.5f, 0});
+
+    auto px = Frame();
+    int white = 0, yellow = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Color32 c = At(px, x, y);
+            if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
+            if (c.r > 200 && c.g > 180 && c.b < 60) ++yellow;
+        }
+    EXPECT_GT(white, 60);   // two CJK glyphs and a digit
+    EXPECT_GT(yellow, 20);  // the 3D text
+}
+
+TEST(PngTest, WriteThenReadKeepsPixelsAndOrientation) {
+    testing::TestWorld tw;
+    std::vector<Color32> px(6);
+    px[0] = {255, 0, 0, 255};  // bottom-left
+    px[5] = {0, 0, 255, 128};  // top-right
+    fs::path file = fs::path(::testing::TempDir()) / "png_round_trip.png";
+    ASSERT_TRUE(WritePng(file.string(), px, 3, 2));
+    auto tex = Texture2D::LoadFile(file.string());
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->pixels(), px);
+    EXPECT_FALSE(WritePng(file.string(), px, 4, 2));
+}
+
+}  // namespace
+}  // namespace engine

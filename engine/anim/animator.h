@@ -119,6 +119,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // A stand-in animator (tests) takes any parameter it is given, creating it on first set.
+    virtual bool AcceptsUnknownParameters() const { return false; }
+
 private:
     struct Param {
         AnimatorControllerParameter def;
@@ -142,8 +146,8 @@ private:
     float StateSpeed(int stateIndex) const;
     int StateIndex(const std::string& name) const;
     int StateIndexByHash(int hash) const;
-    // Takes a transition whose conditions hold and whose exit time has come; true if it did.
-    bool TryTransition(float normalizedTime);
+    // Takes a transition that waits for no exit time and whose conditions hold; true if it did.
+    bool TryTransition();
     // Fires the clip events in (from, to] of unwrapped clip time ([from, to] when `inclusive`).
     // False when a callback changed the animator's state or destroyed it.
     bool FireWindow(float from, float to, bool inclusive);

@@ -82,10 +82,14 @@ public:
 private:
     struct Finger {
         Touch touch;
-        bool changedThisFrame = false;
+        // What happened to it this frame: at most a press, or moves, or a lift.
+        bool pressedThisFrame = false;
+        bool movedThisFrame = false;
+        bool liftedThisFrame = false;
     };
-    void ApplyTouch(const Injected& e, std::vector<Injected>& deferred);
-    void ApplyMouseButton(const Injected& e, std::vector<Injected>& deferred);
+    // False when the event has to wait for the next frame.
+    bool ApplyTouch(int id, TouchPhase phase, const Vector2& position);
+    bool ApplyMouseButton(const Injected& e);
     Finger* FindFinger(int id);
 
     std::vector<Injected> queue_;
@@ -96,7 +100,11 @@ private:
     bool mouseDown_[3] = {false, false, false};
     bool mouseUp_[3] = {false, false, false};
     bool mouseChanged_[3] = {false, false, false};
-    bool mouseFinger_ = false;  // finger 0 is the mouse's
+    bool mouseFinger_ = false;  // finger 0 is the mouse's left button
+    // Button 0 as the first finger emulates it when there is no mouse press.
+    bool touchHeld_ = false;
+    bool touchDown_ = false;
+    bool touchUp_ = false;
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 #include "engine/render/ray.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/physics_raycaster.h"
 
 namespace engine {
 
@@ -114,27 +116,6 @@ public:
     virtual std::optional<float> RaycastPointer(const Ray& ray, float maxDistance) const = 0;
 };
 
-// Put on a camera: the event system ray casts the 3D world through it.
-class PhysicsRaycaster : public Behaviour {
-    ENGINE_COMPONENT(PhysicsRaycaster)
-public:
-    int eventMask = -1;  // layers that can be hit (also limited by the camera's culling mask)
-    float maxRayIntersections = 0;  // kept for content; the nearest hit is all we use
-
-    Camera* eventCamera() const;
-    void Reflect(Fields& f) override;
-    void OnEnable() override;
-    void OnDisable() override;
-};
-
-// Optional on a canvas: a canvas is ray cast without one; a disabled one leaves it out.
-class GraphicRaycaster : public Behaviour {
-    ENGINE_COMPONENT(GraphicRaycaster)
-public:
-    bool ignoreReversedGraphics = true;
-    void Reflect(Fields& f) override;
-};
-
 class EventSystem : public WorldSystem {
 public:
     // The current world's event system (created on first use).
@@ -187,6 +168,7 @@ private:
 
     std::vector<Pointer> pointers_;
     WorldRaycaster worldRaycaster_;
+    Ref<GameObject> lastPress_;
 };
 
 // Delivering events to handlers, as the event system does (exposed for relays and tests).

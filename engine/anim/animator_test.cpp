@@ -1,0 +1,374 @@
+#include "engine/anim/animator.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/recording_animator.h"
+#include "engine/testing/test_world.h"
+
+namespace engine {
+namespace {
+
+// Takes animation events by name, as the game's relays do.
+class EventSink : public Script {
+    ENGINE_COMPONENT(EventSink)
+public:
+    std::vector<std::string> got;
+    Animator* animator = nullptr;
+    std::string playOn;  // a key that makes the sink jump the animator elsewhere
+    void OnAnimEvent(std::string key) {
+        got.push_back(key + "@" + fmtTime());
+        if (key == playOn && animator) animator->Play("Idle", 0, 0);
+    }
+    void OnAnimEventWithFloat(float v) { got.push_back("float " + std::to_string(int(v * 10))); }
+    void OnAnimEventNonParam() { got.push_back("none"); }
+    void OnAnimEventInt(int v) { got.push_back("int " + std::to_string(v)); }
+    static void RegisterOperations(Operations<EventSink>& ops) {
+        ops.Add("OnAnimEvent", &EventSink::OnAnimEvent);
+        ops.Add("OnAnimEventWithFloat", &EventSink::OnAnimEventWithFloat);
+        ops.Add("OnAnimEventNonParam", &EventSink::OnAnimEventNonParam);
+        ops.Add("OnAnimEventInt", &EventSink::OnAnimEventInt);
+    }
+
+private:
+    static std::string fmtTime() { return std::to_string(Time::frameCount()); }
+};
+ENGINE_REGISTER_COMPONENT(EventSink);
+
+const char* kCard = R"({
+  "name": "card",
+  "parameters": [
+    { "name": "Close", "type": "Trigger" },
+    { "name": "Walk", "type": "Bool" },
+    { "name": "Speed", "type": "Float" },
+    { "name": "Mode", "type": "Int", "defaultInt": 0 },
+    { "name": "Direction", "type": "Float", "defaultFloat": 1 }
+  ],
+  "clips": [
+    { "name": "open", "length": 1.0, "events": [
+        { "time": 0.0, "functionName": "OnAnimEvent", "stringParameter": "Start" },
+        { "time": 0.5, "functionName": "OnAnimEvent", "stringParameter": "Half" },
+        { "time": 1.0, "functionName": "OnAnimEvent", "stringParameter": "OnEnableFinished" } ] },
+    { "name": "idle", "length": 0.5, "loop": true, "events": [
+        { "time": 0.25, "functionName": "OnAnimEvent", "stringParameter": "Tick" } ] },
+    { "name": "close", "length": 0.4, "events": [
+        { "time": 0.4, "functionName": "OnAnimEvent", "stringParameter": "Disabled" } ] },
+    { "name": "walk", "length": 1.0, "loop": true }
+  ],
+  "states": [
+    { "name": "Open", "clip": "open",
+      "transitions": [ { "to": "Idle", "hasExitTime": true, "exitTime": 1.0 } ] },
+    { "name": "Idle", "clip": "idle",
+      "transitions": [
+        { "to": "Walk", "conditions": [ { "mode": "If", "parameter": "Walk" },
+                                         { "mode": "Greater", "parameter": "Speed", "threshold": 0.1 } ] },
+        { "to": "Mode2", "conditions": [ { "mode": "Equals", "parameter": "Mode", "threshold": 2 } ] } ] },
+    { "name": "Walk", "clip": "walk",
+      "transitions": [ { "to": "Idle", "conditions": [ { "mode": "IfNot", "parameter": "Walk" } ] },
+                       { "to": "Idle", "conditions": [ { "mode": "Less", "parameter": "Speed", "threshold": 0.1 } ] } ] },
+    { "name": "Mode2", "clip": "idle" },
+    { "name": "Closing", "clip": "close", "speedParameter": "Direction" }
+  ],
+  "defaultState": "Open",
+  "anyStateTransitions": [
+    { "to": "Closing", "canTransitionToSelf": false,
+      "conditions": [ { "mode": "If", "parameter": "Close" } ] } ]
+})";
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    testing::TestWorld tw{0.1};
+    GameObject* go = nullptr;
+    EventSink* sink = nullptr;
+    Animator* anim = nullptr;
+
+    void SetUp() override {
+        go = GameObject::Create("Card");
+        sink = go->AddComponent<EventSink>();
+        anim = go->AddComponent<Animator>();
+        sink->animator = anim;
+        std::string error;
+        auto c = AnimatorController::FromJson(Json::parse(kCard), &error);
+        ASSERT_TRUE(c) << error;
+        anim->set_runtimeAnimatorController(c);
+    }
+    std::vector<std::string> Keys() const {
+        std::vector<std::string> out;
+        for (auto& g : sink->got) out.push_back(g.substr(0, g.find('@')));
+        return out;
+    }
+};
+
+TEST_F(AnimatorTest, DefaultStateStartsAndEventsFireAtTheirTimes) {
+    EXPECT_EQ(anim->currentStateName(), "Open");
+    EXPECT_FLOAT_EQ(anim->currentStateLength(), 1.f);
+    tw.StepFrame();  // t = 0.1: the event at 0 has fired
+    EXPECT_EQ(sink->got, (std::vector<std::string>{"Start@1"}));
+    tw.StepFrames(4);  // t = 0.5
+    EXPECT_EQ(sink->got.back(), "Half@5");
+    tw.StepFrames(5);  // t = 1.0: the clip's end fires, then the exit-time transition
+    EXPECT_EQ(sink->got.back(), "OnEnableFinished@10");
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"Start", "Half", "OnEnableFinished"}));
+}
+
+TEST_F(AnimatorTest, TimeLeftOverAfterAnExitCarriesIntoTheNextState) {
+    tw.set_dt(0.3);
+    tw.StepFrames(4);  // 1.2 s: 0.2 s into Idle
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    EXPECT_NEAR(anim->currentNormalizedTime(), 0.4f, 1e-4f);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"Start", "Half", "OnEnableFinished"}));
+    tw.StepFrame();  // 0.5 s into Idle: its tick at 0.25 fired once
+    EXPECT_EQ(Keys().back(), "Tick");
+}
+
+TEST_F(AnimatorTest, LoopingClipsSendTheirEventsEveryLoop) {
+    anim->Play("Idle", 0, 0);
+    tw.StepSeconds(2.0);  // four loops of 0.5 s
+    EXPECT_EQ(std::count(sink->got.begin(), sink->got.end(), "Tick@3") +
+                  std::count(sink->got.begin(), sink->got.end(), "Tick@8") +
+                  std::count(sink->got.begin(), sink->got.end(), "Tick@13") +
+                  std::count(sink->got.begin(), sink->got.end(), "Tick@18"),
+              4);
+    EXPECT_EQ(sink->got.size(), 4u);
+    EXPECT_NEAR(anim->currentNormalizedTime(), 4.f, 1e-3f);
+    // One long frame crossing several loops still sends each of them.
+    sink->got.clear();
+    tw.world().time().maximumDeltaTime = 2.0;
+    tw.set_dt(1.0);
+    tw.StepFrame();
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"Tick", "Tick"}));
+}
+
+TEST_F(AnimatorTest, TransitionsFollowTheirConditions) {
+    anim->Play("Idle");
+    anim->SetBool("Walk", true);
+    tw.StepFrame();
+    EXPECT_EQ(anim->currentStateName(), "Idle") << "both conditions must hold";
+    anim->SetFloat("Speed", 0.5f);
+    tw.StepFrame();
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+    anim->SetFloat("Speed", 0.05f);
+    tw.StepFrame();
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    anim->SetBool("Walk", false);
+    anim->SetInteger("Mode", 2);
+    tw.StepFrame();
+    EXPECT_EQ(anim->currentStateName(), "Mode2");
+    EXPECT_TRUE(anim->GetBool("Walk") == false);
+    EXPECT_EQ(anim->GetInteger("Mode"), 2);
+    EXPECT_FLOAT_EQ(anim->GetFloat("Speed"), 0.05f);
+}
+
+TEST_F(AnimatorTest, TriggersAreConsumedByTheTransitionTheyFire) {
+    anim->SetTrigger("Close");
+    EXPECT_TRUE(anim->GetBool("Close"));
+    tw.StepFrame();
+    EXPECT_EQ(anim->currentStateName(), "Closing");
+    EXPECT_FALSE(anim->GetBool("Close"));
+    // Not to itself: the trigger waits.
+    anim->SetTrigger("Close");
+    tw.StepFrames(10);
+    EXPECT_EQ(anim->currentStateName(), "Closing");
+    EXPECT_TRUE(anim->GetBool("Close"));
+    anim->ResetTrigger("Close");
+    EXPECT_FALSE(anim->GetBool("Close"));
+    // The closing clip's last event fired once.
+    auto keys = Keys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "Disabled"), 1);
+}
+
+TEST_F(AnimatorTest, SpeedParameterScalesAState) {
+    anim->SetFloat("Direction", 2.f);
+    anim->SetTrigger("Close");
+    tw.StepFrame();  // Closing at double speed: 0.2 of its 0.4 s
+    tw.StepFrame();
+    EXPECT_EQ(Keys().back(), "Disabled");
+}
+
+TEST_F(AnimatorTest, PlayStartsAStateFromItsBeginning) {
+    tw.StepFrames(3);
+    anim->Play("Open", 0, 0);
+    EXPECT_FLOAT_EQ(anim->currentNormalizedTime(), 0.f);
+    sink->got.clear();
+    tw.StepFrame();
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"Start"}));
+    // Without a time, the state already playing goes on.
+    tw.StepFrame();
+    anim->Play("Open");
+    EXPECT_NEAR(anim->currentNormalizedTime(), 0.2f, 1e-5f);
+    EXPECT_TRUE(anim->HasState(0, "Closing"));
+    EXPECT_TRUE(anim->HasState(0, Animator::StringToHash("Closing")));
+    EXPECT_FALSE(anim->HasState(0, "Nope"));
+    EXPECT_FALSE(anim->HasState(1, "Closing"));
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Open"));
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Open"));
+
+    tw.log().Clear();
+    anim->Play("Nope");
+    EXPECT_EQ(anim->currentStateName(), "Open");
+    EXPECT_TRUE(tw.log().Contains("Nope"));
+}
+
+TEST_F(AnimatorTest, AnEventHandlerThatJumpsStopsTheRestOfTheStep) {
+    sink->playOn = "Half";
+    tw.world().time().maximumDeltaTime = 2.0;
+    tw.set_dt(1.0);
+    tw.StepFrame();  // Start and Half fire; Half jumps to Idle, so OnEnableFinished does not
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"Start", "Half"}));
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, ActivationRestartsTheDefaultStateAndKeepsParameters) {
+    tw.StepFrames(12);
+    ASSERT_EQ(anim->currentStateName(), "Idle");
+    anim->SetBool("Walk", true);
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(anim->currentStateName(), "Open");
+    EXPECT_TRUE(anim->GetBool("Walk"));
+    // Disabled animators stand still.
+    anim->set_enabled(false);
+    float t = anim->currentNormalizedTime();
+    tw.StepFrames(3);
+    EXPECT_FLOAT_EQ(anim->currentNormalizedTime(), t);
+}
+
+TEST_F(AnimatorTest, UnscaledAnimatorsRunAtTimeScaleZero) {
+    Time::set_timeScale(0);
+    tw.StepFrames(5);
+    EXPECT_FLOAT_EQ(anim->currentNormalizedTime(), 0.f);
+    EXPECT_TRUE(sink->got.empty() || Keys() == std::vector<std::string>{"Start"});
+    anim->updateMode = AnimatorUpdateMode::UnscaledTime;
+    tw.StepFrames(5);
+    EXPECT_NEAR(anim->currentNormalizedTime(), 0.5f, 1e-4f);
+    EXPECT_EQ(Keys().back(), "Half");
+}
+
+TEST_F(AnimatorTest, EventsPassTheArgumentTheReceiverTakes) {
+    AnimationEvent e;
+    e.functionName = "OnAnimEventWithFloat";
+    e.floatParameter = 0.5f;
+    EXPECT_EQ(anim->FireEvent(e), 1);
+    e.functionName = "OnAnimEventNonParam";
+    anim->FireEvent(e);
+    e.functionName = "OnAnimEventInt";
+    e.intParameter = 7;
+    anim->FireEvent(e);
+    EXPECT_EQ(sink->got, (std::vector<std::string>{"float 5", "none", "int 7"}));
+    tw.log().Clear();
+    e.functionName = "NobodyHasThis";
+    EXPECT_EQ(anim->FireEvent(e), 0);
+    EXPECT_TRUE(tw.log().Contains("NobodyHasThis"));
+}
+
+TEST_F(AnimatorTest, OverrideClipsReplaceLengthAndEvents) {
+    auto base = anim->runtimeAnimatorController();
+    auto over = std::make_shared<AnimatorOverrideController>(base);
+    auto overrides = over->GetOverrides();
+    ASSERT_EQ(overrides.size(), 4u);
+    for (auto& [original, replacement] : overrides) {
+        if (original.name.find("idle") == std::string::npos) continue;
+        AnimationClip c;
+        c.name = "idle_wave";
+        c.length = 2.f;
+        c.loop = true;
+        c.events.push_back({1.f, "OnAnimEvent", "Wave", 0, 0});
+        replacement = c;
+    }
+    over->ApplyOverrides(overrides);
+    EXPECT_EQ(over->overridesCount(), 1);
+    anim->set_runtimeAnimatorController(over);
+    anim->Play("Idle", 0, 0);
+    EXPECT_FLOAT_EQ(anim->currentStateLength(), 2.f);
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"Wave"}));
+    // Other clips are the base's.
+    anim->Play("Open", 0, 0);
+    EXPECT_FLOAT_EQ(anim->currentStateLength(), 1.f);
+    auto clips = over->animationClips();
+    EXPECT_EQ(clips[1].name, "idle_wave");
+}
+
+TEST_F(AnimatorTest, UnknownParametersWarnAndChangeNothing) {
+    tw.log().Clear();
+    anim->SetTrigger("Missing");
+    anim->SetBool("Close", true);  // a trigger, not a bool
+    EXPECT_TRUE(tw.log().Contains("Missing"));
+    EXPECT_FALSE(anim->GetBool("Close"));
+    EXPECT_FALSE(anim->HasParameter("Missing"));
+    EXPECT_TRUE(anim->HasParameter(Animator::StringToHash("Speed")));
+    EXPECT_EQ(anim->parameterCount(), 5);
+}
+
+TEST(AnimatorControllerTest, AuthoringErrorsAreReported) {
+    testing::TestWorld tw;
+    std::string error;
+    auto bad = AnimatorController::FromJson(Json::parse(R"({
+      "parameters": [ { "name": "Go", "type": "Trigger" } ],
+      "states": [ { "name": "A", "clip": "missing",
+                    "transitions": [ { "to": "B", "conditions": [ { "mode": "Greater", "parameter": "Go" } ] },
+                                     { "to": "A", "conditions": [ { "mode": "If", "parameter": "Nope" } ] } ] } ],
+      "bogus": 1
+    })"),
+                                            &error);
+    EXPECT_FALSE(bad);
+    for (const char* part : {"missing", "unknown state \"B\"", "does not suit", "\"Nope\"", "bogus"})
+        EXPECT_NE(error.find(part), std::string::npos) << part << " in: " << error;
+}
+
+TEST(AnimatorControllerTest, InlineControllerFromFieldsPlaysItsDefaultState) {
+    testing::TestWorld tw;
+    auto* go = GameObject::Create("Door");
+    go->SetActive(false);
+    auto* anim = go->AddComponent<Animator>();
+    Json fields = Json::parse(R"({ "controller": {
+        "parameters": [ { "name": "Unlock", "type": "Trigger" } ],
+        "states": [ { "name": "Shut", "transitions": [ { "to": "Open", "conditions": [ { "mode": "If", "parameter": "Unlock" } ] } ] },
+                    { "name": "Open" } ] },
+      "updateMode": "UnscaledTime" })");
+    Fields f(Fields::Mode::Read, &fields, nullptr);
+    anim->Reflect(f);
+    EXPECT_TRUE(f.errors().empty());
+    // A trigger set before the object first activates is kept.
+    anim->SetTrigger("Unlock");
+    go->SetActive(true);
+    EXPECT_EQ(anim->currentStateName(), "Shut");
+    EXPECT_EQ(anim->updateMode, AnimatorUpdateMode::UnscaledTime);
+    tw.StepFrame();
+    EXPECT_EQ(anim->currentStateName(), "Open");
+}
+
+TEST(RecordingAnimatorTest, RecordsEverySetAndFiresEvents) {
+    testing::TestWorld tw;
+    auto* go = GameObject::Create("Popup");
+    auto* sink = go->AddComponent<EventSink>();
+    auto* rec = go->AddComponent<testing::RecordingAnimator>();
+    Animator* asAnimator = rec;  // what the code under test holds
+    asAnimator->SetTrigger("WithoutDelay");
+    asAnimator->SetBool("Walk", true);
+    asAnimator->SetFloat("Direction", -1.f);
+    asAnimator->SetInteger("Mode", 3);
+    asAnimator->Play("Rate_Us_Opening", 0, 0);
+    asAnimator->SetTrigger("Close");
+    EXPECT_EQ(rec->Triggers(), (std::vector<std::string>{"WithoutDelay", "Close"}));
+    EXPECT_EQ(rec->recorder().LastBool("Walk"), true);
+    EXPECT_EQ(rec->recorder().LastFloat("Direction"), -1.f);
+    EXPECT_EQ(rec->recorder().LastInteger("Mode"), 3);
+    EXPECT_EQ(rec->recorder().StatesPlayed(), (std::vector<std::string>{"Rate_Us_Opening"}));
+    EXPECT_EQ(rec->calls().size(), 6u);
+    // It holds what it was given, as a stand-in should.
+    EXPECT_TRUE(asAnimator->GetBool("Walk"));
+    EXPECT_EQ(rec->Fire("OnAnimEvent", std::string("Opened")), 1);
+    EXPECT_EQ(sink->got.size(), 1u);
+    EXPECT_EQ(sink->got[0].substr(0, 6), "Opened");
+
+    // A recorder can listen to any animator.
+    auto* plain = GameObject::Create("Plain")->AddComponent<Animator>();
+    testing::AnimatorRecorder r(plain);
+    plain->SetTrigger("Pop");
+    EXPECT_TRUE(r.WasTriggered("Pop"));
+    EXPECT_FALSE(r.calls()[0].known);
+}
+
+}  // namespace
+}  // namespace engine

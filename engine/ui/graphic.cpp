@@ -1,0 +1,93 @@
+#include "engine/ui/graphic.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+Canvas* Graphic::canvas() const {
+    for (Transform* t = transform(); t; t = t->parent())
+        for (auto* c : t->gameObject()->GetComponents<Canvas>())
+            if (c->enabled()) return c;
+    return nullptr;
+}
+
+std::array<Vector2, 4> Graphic::GetScreenCorners() const {
+    std::array<Vector2, 4> out{};
+    RectTransform* rt = rectTransform();
+    if (!rt) return out;
+    auto world = rt->GetWorldCorners();
+    Canvas* c = canvas();
+    Canvas* root = c ? c->rootCanvas() : nullptr;
+    for (int i = 0; i < 4; ++i)
+        out[i] = root ? root->WorldToScreen(world[i]) : Vector2(world[i].x, world[i].y);
+    return out;
+}
+
+Rect Graphic::ScreenRect() const {
+    auto c = GetScreenCorners();
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+bool Graphic::ContainsScreenPoint(const Vector2& p) const {
+    auto c = GetScreenCorners();
+    // Inside a convex quad: on the same side of all four edges, whichever way it winds.
+    bool pos = false, neg = false;
+    for (int i = 0; i < 4; ++i) {
+        Vector2 a = c[i], b = c[(i + 1) % 4];
+        float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (cross > 0) pos = true;
+        if (cross < 0) neg = true;
+    }
+    if (pos && neg) return false;
+    // A degenerate (zero-area) quad contains nothing.
+    Rect r = ScreenRect();
+    return r.width > 0 && r.height > 0;
+}
+
+float Graphic::EffectiveAlpha() const {
+    return color_.a * tint_.a * CanvasGroup::EffectiveAlpha(gameObject());
+}
+
+Color Graphic::DrawColor() const {
+    return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, EffectiveAlpha()};
+}
+
+Vector2 Graphic::ScreenPointAt(const std::array<Vector2, 4>& c, Vector2 n) const {
+    // Bilinear over BL, TL, TR, BR.
+    Vector2 bottom = c[0] + (c[3] - c[0]) * n.x;
+    Vector2 top = c[1] + (c[2] - c[1]) * n.x;
+    return bottom + (top - bottom) * n.y;
+}
+
+void Graphic::AddQuad(std::vector<UIVertex>& out, const std::array<Vector2, 4>& corners,
+                      const Color& color, const Rect& uv) const {
+    UIVertex bl{corners[0], {uv.xMin(), uv.yMin()}, color};
+    UIVertex tl{corners[1], {uv.xMin(), uv.yMax()}, color};
+    UIVertex tr{corners[2], {uv.xMax(), uv.yMax()}, color};
+    UIVertex br{corners[3], {uv.xMax(), uv.yMin()}, color};
+    out.insert(out.end(), {bl, tl, tr, bl, tr, br});
+}
+
+void Graphic::PopulateMesh(std::vector<UIVertex>& triangles) const {
+    AddQuad(triangles, GetScreenCorners(), DrawColor());
+}
+
+void Graphic::Reflect(Fields& f) {
+    f.Field("color", color_);
+    f.Field("raycastTarget", raycastTarget);
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Asks the services' rating system for a store rating after every completed level from the
+// configured level on.
+#include <any>
+
+#include "engine/content/registry.h"
+#include "engine/core/component.h"
+
+namespace Managers {
+
+class RateUsManager : public engine::Script {
+    ENGINE_COMPONENT(RateUsManager)
+public:
+    static constexpr const char* kShowAttemptsKey = "__RATEUSIOSATTEMPTCOUNT__";
+
+    virtual void Initialize();
+    void OnLevelSessionCompleted(const std::any& b);
+
+    int _showAttempts() const;
+    void set_showAttempts(int value);
+};
+
+}  // namespace Managers

@@ -1,0 +1,397 @@
+#include "core/levels/level_manager.h"
+
+#include "core/game/game_config.h"
+#include "core/game/game_data_manager.h"
+#include "core/levels/mini_game_system_manager.h"
+#include "core/ui/panels/game_panel_ui.h"
+#include "core/ui/tutorial_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/statics.h"
+#include "engine/prefs/player_prefs.h"
+#include "services/ads/bc_ad_utility.h"
+#include "services/boot/game_type_registry.h"
+
+namespace Managers {
+
+using GameMechBehaviours::Level::LevelData;
+
+ENGINE_REGISTER_COMPONENT(LevelManager);
+
+engine::Event<bool> LevelManager::LevelDataLoaded;
+engine::Event<> LevelManager::LevelSessionStarted;
+engine::Event<> LevelManager::FrontMicroGameStarted;
+engine::Event<> LevelManager::FrontMicroGameFinished;
+engine::Event<> LevelManager::EndMicroGameStarted;
+engine::Event<> LevelManager::EndMicroGameFinished;
+engine::Event<const std::any&> LevelManager::LevelSessionCompleted;
+engine::Event<> LevelManager::LevelRestarted;
+engine::Event<> LevelManager::MoneyCountChanged;
+engine::Event<int, const FeedbackList&> LevelManager::Scored;
+engine::Event<int, const FeedbackList&> LevelManager::SecondaryScored;
+engine::Event<int, const FeedbackList&> LevelManager::NonMiniGameRelatedScoreUpdated;
+engine::Event<int, const FeedbackList&> LevelManager::NonMiniGameRelatedSecondaryScoreUpdated;
+
+namespace {
+struct ClassState {
+    bool isInitialized = false;
+    std::unique_ptr<LevelManager::SessionData> session;
+};
+ClassState& S() {
+    static ClassState s;
+    return s;
+}
+
+ENGINE_STATIC_RESET([] {
+    S() = ClassState{};
+    LevelManager::LevelDataLoaded.Clear();
+    LevelManager::LevelSessionStarted.Clear();
+    LevelManager::FrontMicroGameStarted.Clear();
+    LevelManager::FrontMicroGameFinished.Clear();
+    LevelManager::EndMicroGameStarted.Clear();
+    LevelManager::EndMicroGameFinished.Clear();
+    LevelManager::LevelSessionCompleted.Clear();
+    LevelManager::LevelRestarted.Clear();
+    LevelManager::MoneyCountChanged.Clear();
+    LevelManager::Scored.Clear();
+    LevelManager::SecondaryScored.Clear();
+    LevelManager::NonMiniGameRelatedScoreUpdated.Clear();
+    LevelManager::NonMiniGameRelatedSecondaryScoreUpdated.Clear();
+});
+
+// The services read the running level by these names.
+[[maybe_unused]] const bool registeredForServices = [] {
+    using V = GameTypeRegistry::Value;
+    GameTypeRegistry::RegisterType("Managers.LevelManager");
+    GameTypeRegistry::RegisterType("Managers.LevelManager+SessionData");
+    GameTypeRegistry::RegisterProperty("Managers.LevelManager+SessionData", "CurrentLevelIndex",
+                                       [] {
+                                           auto* s = LevelManager::Session();
+                                           return s ? V(s->CurrentLevelIndex()) : V();
+                                       });
+    GameTypeRegistry::RegisterProperty("Managers.LevelManager+SessionData", "CurrentLevelID", [] {
+        auto* s = LevelManager::Session();
+        if (!s) return V();
+        LevelIDs id = s->CurrentLevelID();
+        return V(GameTypeRegistry::EnumValue{static_cast<int>(id), ToString(id)});
+    });
+    return true;
+}();
+}  // namespace
+
+LevelManager::SessionData::SessionData(
+    std::function<LevelIDs()> levelID, std::function<int()> levelIndex,
+    std::function<int()> moddedLevelIndex, std::function<int()> shreddedCount,
+    std::function<int()> placedCount, std::function<int()> moneyCount,
+    std::function<std::optional<MiniGameTypes>()> miniGameType, std::function<int()> score,
+    std::function<int()> secondaryScore, std::function<int()> miniGameLevelIndex,
+    std::function<bool()> isPrimaryMoneyBubbledLevel,
+    std::function<bool()> isSecondaryMoneyBubbledLevel, std::function<bool()> isKeyUsingLevel,
+    std::function<std::string()> gameDescription, std::function<bool()> hasPlayedThisMiniGameBefore,
+    std::function<std::string()> gameType)
+    : _levelID(std::move(levelID)),
+      _levelIndex(std::move(levelIndex)),
+      _moddedLevelIndex(std::move(moddedLevelIndex)),
+      _shreddedCount(std::move(shreddedCount)),
+      _placedCount(std::move(placedCount)),
+      _moneyCount(std::move(moneyCount)),
+      _miniGameType(std::move(miniGameType)),
+      _score(std::move(score)),
+      _secondaryScore(std::move(secondaryScore)),
+      _miniGameLevelIndex(std::move(miniGameLevelIndex)),
+      _isPrimaryMoneyBubbledLevel(std::move(isPrimaryMoneyBubbledLevel)),
+      _isSecondaryMoneyBubbledLevel(std::move(isSecondaryMoneyBubbledLevel)),
+      _isKeyUsingLevel(std::move(isKeyUsingLevel)),
+      _gameDescription(std::move(gameDescription)),
+      _hasPlayedThisMiniGameBefore(std::move(hasPlayedThisMiniGameBefore)),
+      _gameType(std::move(gameType)) {}
+
+bool LevelManager::IsInitialized() {
+    return S().isInitialized;
+}
+
+const LevelManager::SessionData* LevelManager::Session() {
+    return S().session.get();
+}
+
+void LevelManager::Initialize(const LevelDataList& levelList) {
+    const auto& records = levelList.Levels;
+    const std::vector<LevelIDs> order = GameConfig::LevelOrder();
+    std::vector<LevelData> playList;
+    std::vector<size_t> kept;  // order positions that found a record
+    for (size_t i = 0; i < order.size(); ++i) {
+        auto it = std::find_if(records.begin(), records.end(),
+                               [&](const LevelData& d) { return d.LevelID() == order[i]; });
+        if (it == records.end()) {
+            engine::Log::Warning("Level order entry {} ({}) has no level record and is skipped", i,
+                                 ToString(order[i]));
+            continue;
+        }
+        playList.push_back(*it);
+        kept.push_back(i);
+    }
+    // The micro-game orders are indexed by play-list position: drop the skipped codes' entries
+    // too, so the rest stay with their levels.
+    if (kept.size() != order.size()) {
+        auto align = [&](const std::vector<int>& entries) {
+            if (entries.size() != order.size()) return entries;
+            std::vector<int> out;
+            for (size_t i : kept) out.push_back(entries[i]);
+            return out;
+        };
+        GameConfig::SetFrontMicroGameOrder(align(GameConfig::FrontMicroGameOrder()));
+        GameConfig::SetEndMicroGameOrder(align(GameConfig::EndMicroGameOrder()));
+    }
+
+    _levels = std::move(playList);
+    if (_levels.empty()) {
+        engine::Log::Error("{}", kNoLevelsFound);
+        return;
+    }
+
+    LevelSessionCompleted.Add(this, &LevelManager::OnLevelSessionCompleted);
+    UI::Panels::GamePanelUI::RestartLevelClicked.Add(this, &LevelManager::OnRestartLevelClicked);
+    MiniGameSystemManager::MiniGameScored.Add(this, &LevelManager::OnMiniGameScored);
+    MiniGameSystemManager::MiniGameSecondaryScored.Add(this,
+                                                       &LevelManager::OnMiniGameSecondaryScored);
+    MiniGameSystemManager::MiniGameRestartedWithoutOwnRestartOption.Add(
+        this, &LevelManager::OnMiniGameRestartedWithoutOwnRestartOption);
+    MiniGameSystemManager::MiniGameRestartedWithHasOwnRestartOption.Add(
+        this, &LevelManager::OnMiniGameRestartedWithHasOwnRestartOption);
+    GameDataManager::RealScoreUpdated.Add(this, &LevelManager::OnRealScoreUpdated);
+    GameDataManager::RealSecondaryScoreUpdated.Add(this,
+                                                   &LevelManager::OnRealSecondaryScoreUpdated);
+
+    // The view outlives nothing it reads: once the manager is gone it reads defaults.
+    engine::Ref<LevelManager> self(this);
+    auto session = [self]() -> const PrivateSessionData* {
+        auto* m = self.get();
+        return m ? m->_currentSession.get() : nullptr;
+    };
+    S().session = std::make_unique<SessionData>(
+        [session] {
+            auto* s = session();
+            return s ? s->CurrentLevelId : LevelIDs::Aa;
+        },
+        [session] {
+            auto* s = session();
+            return s ? s->CurrentLevelIndex : 0;
+        },
+        [session, self] {
+            auto* s = session();
+            auto* m = self.get();
+            if (!s || !m || m->_levels.empty()) return 0;
+            return s->CurrentLevelIndex % static_cast<int>(m->_levels.size());
+        },
+        [session] {
+            auto* s = session();
+            return s ? s->ThisLevelShreddedMoneyCount : 0;
+        },
+        [session] {
+            auto* s = session();
+            return s ? s->ThisLevelPlacedMoneyCount : 0;
+        },
+        [session] {
+            auto* s = session();
+            return s ? s->MoneyCount() : 0;
+        },
+        [session] {
+            auto* s = session();
+            return s ? s->MiniGameType : std::nullopt;
+        },
+        [session] {
+            auto* s = session();
+            return s ? s->Score : 0;
+        },
+        [session] {
+            auto* s = session();
+            return s ? s->SecondaryScore : 0;
+        },
+        [session] {
+            auto* s = session();
+            return s ? s->MiniGameLevelIndex : 0;
+        },
+        [session] {
+            auto* s = session();
+            return s && s->IsPrimaryMoneyBubbledLevel();
+        },
+        [session] {
+            auto* s = session();
+            return s && s->IsSecondaryMoneyBubbledLevel();
+        },
+        [session] {
+            auto* s = session();
+            return s && s->IsKeyUsingLevel();
+        },
+        [session] {
+            auto* s = session();
+            return s ? s->GameDescription() : std::string();
+        },
+        [session] {
+            auto* s = session();
+            return s && s->HasPlayedThisMiniGameBefore();
+        },
+        [session] {
+            auto* s = session();
+            return s ? s->GameType() : std::string();
+        });
+
+    LoadLevel(GameDataManager::CurrentLevel(), false);
+    S().isInitialized = true;
+}
+
+std::unique_ptr<LevelManager::PrivateSessionData> LevelManager::BuildSession(
+    int levelIndex, const LevelData& record) const {
+    auto s = std::make_unique<PrivateSessionData>();
+    s->MiniGameType = record.MiniGameType();
+    s->CurrentLevelIndex = levelIndex;
+    s->MiniGameLevelIndex = record.MiniGameLevel();
+    s->CurrentLevelId = record.LevelID();
+    s->Score = GameDataManager::Score();
+    s->SecondaryScore = GameDataManager::SecondaryScore();
+    const std::string letter = GameLetterOf(record.LevelID());
+    s->_gameType = letter;
+    s->_isPrimaryMoneyBubbledLevel = GameConfig::CanGameShowPrimaryMoneyBubble(letter);
+    s->_isSecondaryMoneyBubbledLevel = GameConfig::CanGameShowSecondaryMoneyBubble(letter);
+    s->_isKeyUsingLevel = GameConfig::CanGameShowCollectableKeys(letter);
+    s->_gameDescription = GameConfig::GetMiniGameDescription(letter);
+    s->_hasPlayedThisMiniGameBefore =
+        engine::PlayerPrefs::GetInt(kMiniGamePlayedKeyPrefix + letter, 0) > 0;
+    return s;
+}
+
+void LevelManager::LoadLevel(int levelIndex, bool restarted) {
+    if (_levels.empty()) {
+        engine::Log::Error("{}", kNoLevelsFound);
+        return;
+    }
+    const int count = static_cast<int>(_levels.size());
+    _currentLevelData = _levels[static_cast<size_t>(((levelIndex % count) + count) % count)];
+    DetachRelays();
+    _currentSession = BuildSession(levelIndex, _currentLevelData);
+    AttachRelays();
+    LevelDataLoaded.Raise(restarted);
+    BC_AdUtility::ShowInterstitialAd("");
+}
+
+void LevelManager::LoadNextLevel() {
+    if (!_currentSession) return;
+    LoadLevel(_currentSession->CurrentLevelIndex + 1, false);
+}
+
+MiniGameTypes LevelManager::GetNextMiniGameType() const {
+    if (_levels.empty() || !_currentSession) return MiniGameTypes::NotTheFather;
+    const int count = static_cast<int>(_levels.size());
+    return _levels[static_cast<size_t>((_currentSession->CurrentLevelIndex + 1) % count)]
+        .MiniGameType();
+}
+
+void LevelManager::AttachRelays() {
+    using Host = MiniGameSystemManager;
+    // Each relay is one-shot: it lets go of the host's event before raising the level's own.
+    auto attach = [this](size_t slot, auto& hostEvent, auto makeHandler) {
+        auto token = std::make_shared<engine::EventToken>();
+        Relay& relay = _relays[slot];
+        relay.attached = true;
+        relay.detach = [&hostEvent, token] { return hostEvent.Remove(*token); };
+        *token = hostEvent.Add(makeHandler([this, slot] {
+            Relay& r = _relays[slot];
+            if (r.attached && r.detach) r.detach();
+            r.attached = false;
+        }));
+    };
+    attach(0, Host::MiniGameStarted, [](auto release) {
+        return [release](MiniGameTypes) {
+            release();
+            LevelSessionStarted.Raise();
+        };
+    });
+    attach(1, Host::MiniGameFinished, [](auto release) {
+        return [release](MiniGameTypes, const std::any& result) {
+            release();
+            LevelSessionCompleted.Raise(result);
+        };
+    });
+    attach(2, Host::FrontMicroGameStarted, [](auto release) {
+        return [release](MiniGameTypes) {
+            release();
+            FrontMicroGameStarted.Raise();
+        };
+    });
+    attach(3, Host::FrontMicroGameFinished, [](auto release) {
+        return [release](MiniGameTypes) {
+            release();
+            FrontMicroGameFinished.Raise();
+        };
+    });
+    attach(4, Host::EndMicroGameStarted, [](auto release) {
+        return [release](MiniGameTypes) {
+            release();
+            EndMicroGameStarted.Raise();
+        };
+    });
+    attach(5, Host::EndMicroGameFinished, [](auto release) {
+        return [release](MiniGameTypes) {
+            release();
+            EndMicroGameFinished.Raise();
+        };
+    });
+}
+
+void LevelManager::DetachRelays() {
+    for (auto& relay : _relays) {
+        if (relay.attached && relay.detach) relay.detach();
+        relay = Relay{};
+    }
+}
+
+int LevelManager::attachedRelayCount() const {
+    int n = 0;
+    for (auto& relay : _relays) n += relay.attached;
+    return n;
+}
+
+void LevelManager::OnDestroy() {
+    DetachRelays();
+}
+
+void LevelManager::OnLevelSessionCompleted(const std::any&) {
+    TutorialManager::HideHand();
+    auto* session = Session();
+    if (!session->HasPlayedThisMiniGameBefore())
+        engine::PlayerPrefs::SetInt(kMiniGamePlayedKeyPrefix + session->GameType(), 1);
+}
+
+void LevelManager::OnRestartLevelClicked() {
+    LevelRestarted.Raise();
+    if (_currentSession) LoadLevel(_currentSession->CurrentLevelIndex, true);
+}
+
+void LevelManager::OnMiniGameRestartedWithoutOwnRestartOption() {
+    OnRestartLevelClicked();
+}
+
+void LevelManager::OnMiniGameRestartedWithHasOwnRestartOption() {
+    LevelRestarted.Raise();
+}
+
+void LevelManager::OnMiniGameScored(int score, const FeedbackList& feedbackList) {
+    if (_currentSession) _currentSession->Score += score;
+    Scored.Raise(score, feedbackList);
+}
+
+void LevelManager::OnMiniGameSecondaryScored(int score, const FeedbackList& feedbackList) {
+    if (_currentSession) _currentSession->SecondaryScore += score;
+    SecondaryScored.Raise(score, feedbackList);
+}
+
+void LevelManager::OnRealScoreUpdated(int changeAmount, const FeedbackList& feedbackList) {
+    if (_currentSession) _currentSession->Score += changeAmount;
+    NonMiniGameRelatedScoreUpdated.Raise(changeAmount, feedbackList);
+}
+
+void LevelManager::OnRealSecondaryScoreUpdated(int changeAmount, const FeedbackList& feedbackList) {
+    if (_currentSession) _currentSession->SecondaryScore += changeAmount;
+    NonMiniGameRelatedSecondaryScoreUpdated.Raise(changeAmount, feedbackList);
+}
+
+}  // namespace Managers

@@ -1,0 +1,3 @@
+#include "core/levels/level_manager_level_list.h"
+
+ENGINE_REGISTER_COMPONENT(LevelManagerLevelList);

@@ -1,0 +1,7 @@
+#include "core/util/collision_detector.h"
+
+namespace Utilities {
+
+ENGINE_REGISTER_COMPONENT(CollisionDetector);
+
+}  // namespace Utilities

@@ -1,0 +1,113 @@
+#include "services/analytics/bc_analytics_utility.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/test_world.h"
+#include "services/analytics/in_game_analytics_provider.h"
+#include "services/boot/game_type_registry.h"
+#include "services/testing/recording_services.h"
+
+namespace {
+
+using services::testing::RecordingServices;
+
+std::vector<std::string> Keys(const AnalyticParameters& p) {
+    std::vector<std::string> out;
+    for (auto& [k, v] : p) out.push_back(k);
+    return out;
+}
+
+// A stand-in game session the provider reads by name.
+struct FakeSession {
+    static inline bool present = false;
+    static inline int index = 0;
+    static inline std::string tag;
+};
+
+class BCAnalyticsUtilityTest : public ::testing::Test {
+protected:
+    engine::testing::TestWorld world;
+    RecordingServices services;
+
+    static void SetUpTestSuite() {
+        using V = GameTypeRegistry::Value;
+        // Only when the game itself is not linked in; it registers the real ones.
+        if (GameTypeRegistry::HasProperty(InGameAnalyticsProvider::kSessionTypeName,
+                                          "CurrentLevelIndex"))
+            return;
+        GameTypeRegistry::RegisterProperty(
+            InGameAnalyticsProvider::kSessionTypeName, "CurrentLevelIndex",
+            [] { return FakeSession::present ? V(FakeSession::index) : V(); });
+        GameTypeRegistry::RegisterProperty(
+            InGameAnalyticsProvider::kSessionTypeName, "CurrentLevelID", [] {
+                return FakeSession::present ? V(GameTypeRegistry::EnumValue{0, FakeSession::tag})
+                                            : V();
+            });
+    }
+    void SetUp() override {
+        FakeSession::present = true;
+        FakeSession::index = 7;
+        FakeSession::tag = "Ba";
+    }
+    void TearDown() override { FakeSession::present = false; }
+};
+
+TEST_F(BCAnalyticsUtilityTest, PlainEventCarriesTracingThenTheFunnelCopy) {
+    BC_AnalyticsUtility::SendEvent("UI_Button_Refresh");
+    auto& sent = services.analytics().events();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].name, "UI_Button_Refresh");
+    ASSERT_TRUE(sent[0].parameters.has_value());
+    EXPECT_EQ(
+        Keys(*sent[0].parameters),
+        (std::vector<std::string>{"TriggerAction", "LevelIndex", "PrevOppLevelIndex", "LevelTag"}));
+    EXPECT_EQ(*sent[0].parameters->Find("TriggerAction"), AnalyticValue("[NO_CLICKS_YET]"));
+    EXPECT_EQ(*sent[0].parameters->Find("LevelIndex"), AnalyticValue(7));
+    EXPECT_EQ(*sent[0].parameters->Find("PrevOppLevelIndex"), AnalyticValue(-1));
+    EXPECT_EQ(sent[1].name, "GD_EventComplete");
+    EXPECT_EQ(*sent[1].parameters,
+              (AnalyticParameters{
+                  {"LevelIndex", 7}, {"LevelTag", "Ba"}, {"EventName", "UI_Button_Refresh"}}));
+}
+
+TEST_F(BCAnalyticsUtilityTest, FlagsChooseBetweenNoTableAnEmptyTableAndTracing) {
+    BC_AnalyticsUtility::SendEvent("A", false, false);
+    BC_AnalyticsUtility::SendEvent("B", false, true);
+    auto& sent = services.analytics().events();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_FALSE(sent[0].parameters.has_value());
+    EXPECT_EQ(sent[0].platforms.size(), 3u);
+    ASSERT_TRUE(sent[1].parameters.has_value());
+    EXPECT_TRUE(sent[1].parameters->empty());
+    EXPECT_EQ(sent[2].name, "GD_EventComplete");
+}
+
+TEST_F(BCAnalyticsUtilityTest, TracingFillsTheCallersTableWithoutOverwritingIt) {
+    AnalyticParameters table{{"LevelIndex", 3}, {"ScreenName", "Game"}};
+    BC_AnalyticsUtility::SendEventWithParameters("GD_LevelComplete", table, true, false);
+    EXPECT_EQ(*table.Find("LevelIndex"), AnalyticValue(3));
+    EXPECT_EQ(Keys(table), (std::vector<std::string>{"LevelIndex", "ScreenName", "TriggerAction",
+                                                     "PrevOppLevelIndex", "LevelTag"}));
+    ASSERT_EQ(services.analytics().events().size(), 1u);
+    EXPECT_EQ(*services.analytics().events()[0].parameters, table);
+}
+
+TEST_F(BCAnalyticsUtilityTest, WithoutASessionOnlyThePreviousOpportunityIsTraced) {
+    FakeSession::present = false;
+    auto tracing = InGameAnalyticsProvider::GetGameProgressTracingParameters();
+    EXPECT_EQ(Keys(tracing), (std::vector<std::string>{"TriggerAction", "PrevOppLevelIndex"}));
+    BC_AnalyticsUtility::SendEvent("X", false, true);
+    auto* funnel = services.analytics().Last("GD_EventComplete");
+    ASSERT_NE(funnel, nullptr);
+    EXPECT_EQ(Keys(*funnel->parameters), std::vector<std::string>{"EventName"});
+}
+
+TEST_F(BCAnalyticsUtilityTest, AdOpportunityRemembersTheLevelIndex) {
+    InGameAnalyticsProvider::UpdateLastLevelIndex();
+    FakeSession::index = 8;
+    auto tracing = InGameAnalyticsProvider::GetGameProgressTracingParameters();
+    EXPECT_EQ(*tracing.Find("LevelIndex"), AnalyticValue(8));
+    EXPECT_EQ(*tracing.Find("PrevOppLevelIndex"), AnalyticValue(7));
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// An ad manager for tests: it records every call, answers readiness as told, and ends a rewarded
+// show only when the test says how.
+#include <string>
+#include <vector>
+
+#include "services/ads/i_ad_manager.h"
+
+namespace services::testing {
+
+class RecordingAdManager final : public IAdManager {
+public:
+    struct Call {
+        std::string op;  // "HasRewardedVideo", "ShowRewardedVideo", "ShowInterstitialAd", ...
+        std::string unit;
+        std::string from;
+    };
+
+    bool HasRewardedVideo(const std::string& adUnitId) override;
+    void ShowRewardedVideo(const std::string& adUnitId, const std::string& from) override;
+    void RequestRewardedVideo(const std::string& adUnitId) override;
+    bool IsInterstitialReady(const std::string& adUnitId) override;
+    void ShowInterstitialAd(const std::string& adUnitId) override;
+    void RequestInterstitialAd(const std::string& adUnitId) override;
+
+    // Ends the show in progress with this result; false when none is in progress.
+    bool FinishRewarded(AdResult result);
+    bool rewardedShowing() const { return showing_; }
+    // Closes the last interstitial shown.
+    void CloseInterstitial(AdResult result = AdResult::CLOSE);
+
+    int Count(const std::string& op) const;
+    const std::vector<Call>& calls() const { return calls_; }
+    void ClearCalls() { calls_.clear(); }
+
+    bool rewardedReady = true;
+    bool interstitialReady = true;
+
+private:
+    std::vector<Call> calls_;
+    bool showing_ = false;
+    std::string showingUnit_;
+    std::string showingFrom_;
+    std::string lastInterstitialUnit_;
+};
+
+}  // namespace services::testing

@@ -1,0 +1,57 @@
+#pragma once
+// Every level, won or lost, ends here: the popup shows the level just played, celebrates a win
+// with a particle transition, waits one second of real time after its opening animation, plays
+// its closing animation and then asks for the next level. Nobody has to touch anything.
+#include <optional>
+#include <string>
+
+#include "core/ui/popup_ui.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Text;
+}  // namespace engine
+
+namespace Utilities {
+class AnimEventTriggerDetector;
+}
+
+namespace UI::Popups {
+
+class LevelEndPopupUI : public PopupUI {
+    ENGINE_COMPONENT(LevelEndPopupUI)
+public:
+    static constexpr float kAdvanceDelaySeconds = 1.f;
+
+    // The popup is done: load the next level.
+    static engine::Event<> NextLevelClicked;
+    // Raised while the popup opens; the game panel hides its menu on it.
+    static engine::Event<> OnLevelEndPopUpOpen;
+    static engine::Event<> OnLevelEndPopUpClose;
+
+    // Starts the closing animation (a bound button would start it early).
+    void OnNextLevelClicked();
+    void OnAnimEventOccured(const std::string& key);
+
+    static void RegisterOperations(engine::Operations<LevelEndPopupUI>& ops);
+    void Reflect(engine::Fields& f) override;
+
+protected:
+    void OnBeforeOpen(const std::any& parameters) override;
+    void OnAfterOpen(const std::any& parameters) override;
+    void OnBeforeClose() override;
+    void OnAfterClose() override;
+
+private:
+    engine::Ref<engine::Button> _nextLevelButton;
+    engine::Ref<engine::Animator> _levelEndAnimator;
+    engine::Ref<engine::Text> _levelText;
+    engine::Ref<Utilities::AnimEventTriggerDetector> _eventTriggerDetector;
+};
+
+// Reads the level result a popup is opened with: element 0 says whether the level was won.
+// Empty when the object is not such a result.
+std::optional<bool> ReadLevelWon(const std::any& parameters);
+
+}  // namespace UI::Popups

@@ -29,6 +29,31 @@ std::string Fields::PathString() const {
 void Fields::Error(const std::string& message) {
     std::string p = PathString();
     errors_.push_back(p.empty() ? message : p + ": " + message);
+    problems_.push_back({std::move(p), message});
+}
+
+const Json* Fields::Raw(const char* name) {
+    if (mode_ != Mode::Read) return nullptr;
+    visited_.emplace_back(name);
+    auto it = json_->find(name);
+    return it == json_->end() ? nullptr : &*it;
+}
+
+void Fields::SetRaw(const char* name, Json value) {
+    if (mode_ == Mode::Write) (*json_)[name] = std::move(value);
+}
+
+void Fields::FieldError(const char* name, const std::string& message) {
+    PushPath(name);
+    Error(message);
+    PopPath();
+}
+
+void Fields::Validate(const char* name, std::function<std::string()> check) {
+    if (mode_ != Mode::Read || !refs_) return;
+    PushPath(name);
+    refs_->Validate(PathString(), std::move(check));
+    PopPath();
 }
 
 void Fields::TypeError(const char* expected, const Json& got) {

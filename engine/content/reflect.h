@@ -9,10 +9,17 @@
 //
 // and the same list serves loading from JSON, cloning and reference remapping. A Fields visitor
 // either reads values from JSON into the members or writes the members out as JSON.
+//
+// Field types: bool, integers, floating point, std::string, enumerations (by name through
+// EnumNames, else by value), Vector2/3/4, Quaternion (Euler degrees or {"quat": [x, y, z, w]}),
+// Color ([r, g, b], [r, g, b, a] or "#rrggbb[aa]"), TemplateRef, Ref<T>, Json (kept as authored),
+// std::vector and std::map<std::string, ...> of those, and any struct with a Reflect(Fields&).
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -55,18 +62,34 @@ struct TemplateRef {
     bool operator==(const TemplateRef&) const = default;
 };
 
+// What a reference field asks of the resolver while it is read.
+struct RefRequest {
+    // The authored value: a path string, {"ref": path}, or null; valid during the call only.
+    const Json* value = nullptr;
+    // Where the reference was authored inside its component ("_items[2]._target").
+    std::string field;
+    // Ref<GameObject> and Ref<Object>: a plain path names the object itself. Otherwise the first
+    // component on the object that `accepts` takes is meant.
+    bool wantsGameObject = false;
+    const std::type_info* wanted = nullptr;
+    std::function<bool(Object*)> accepts;
+    // Receives the target (or nullptr) later, once every object of the file exists.
+    std::function<void(Object*)> assign;
+};
+
 // How a reference field finds its target, decided by the visitor's context.
 class RefResolver {
 public:
     virtual ~RefResolver() = default;
-    // Reading: `value` is the authored JSON of a reference ("path/in/file" or null); `assign`
-    // receives the target later, once every object of the file exists. `componentType` is empty
-    // for a GameObject reference, else the wanted component's registered type name.
-    virtual void ReadRef(const Json& value, const std::type_info& wanted,
-                         std::function<void(Object*)> assign) = 0;
-    // Writing: how to name `target` in the output (a path inside the copied tree, or an id of
+    virtual void ReadRef(RefRequest request) = 0;
+    // Writing: how to name `target` in the output (a path inside the written tree, or an id of
     // an object outside it, which a copy keeps pointing at).
     virtual Json WriteRef(Object* target) = 0;
+    // A template path was read from `field`; a loader can check that the file is there.
+    virtual void ReadTemplate(const std::string& /*path*/, const std::string& /*field*/) {}
+    // Runs `check` once every reference of the file is assigned; a non-empty result is an error
+    // about `field`.
+    virtual void Validate(const std::string& /*field*/, std::function<std::string()> /*check*/) {}
 };
 
 class Fields {
@@ -78,6 +101,7 @@ public:
 
     Mode mode() const { return mode_; }
     bool reading() const { return mode_ == Mode::Read; }
+    RefResolver* refs() const { return refs_; }
 
     template <typename T>
     void Field(const char* name, T& value) {
@@ -85,7 +109,7 @@ public:
             (*json_)[name] = WriteValue(value);
             return;
         }
-        visited_.push_back(name);
+        visited_.emplace_back(name);
         auto it = json_->find(name);
         if (it == json_->end()) return;  // not authored: the default stays
         PushPath(name);
@@ -93,8 +117,23 @@ public:
         PopPath();
     }
 
+    // For fields with a shape of their own. Reading: the authored JSON of `name` (now counted as
+    // known), or nullptr when absent. Writing: sets it.
+    const Json* Raw(const char* name);
+    void SetRaw(const char* name, Json value);
+    // An error about the field `name`.
+    void FieldError(const char* name, const std::string& message);
+    // Reading: `check` runs once the file's references are assigned (see RefResolver::Validate).
+    void Validate(const char* name, std::function<std::string()> check);
+
     // Errors found while reading, each naming the field path ("_items[2]._speed: ...").
     const std::vector<std::string>& errors() const { return errors_; }
+    // The same, as field path ("" for the struct itself) and message.
+    struct Problem {
+        std::string field;
+        std::string message;
+    };
+    const std::vector<Problem>& problems() const { return problems_; }
     // Keys present in the JSON that no Field() call named.
     std::vector<std::string> UnvisitedKeys() const;
     void Error(const std::string& message);
@@ -116,6 +155,7 @@ private:
     std::vector<std::string> visited_;
     std::vector<std::string> path_;
     std::vector<std::string> errors_;
+    std::vector<Problem> problems_;
 };
 
 template <typename T, typename = void>
@@ -146,7 +186,9 @@ bool ReadVec(const Json& j, float* v, int n);
 
 template <typename T>
 Json Fields::WriteValue(T& v) {
-    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> ||
+    if constexpr (std::is_same_v<T, Json>) {
+        return v;
+    } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> ||
                   std::is_same_v<T, std::string>) {
         return Json(v);
     } else if constexpr (std::is_enum_v<T>) {
@@ -196,7 +238,9 @@ Json Fields::WriteValue(T& v) {
 
 template <typename T>
 void Fields::ReadValue(const Json& j, T& v) {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, Json>) {
+        v = j;
+    } else if constexpr (std::is_same_v<T, bool>) {
         if (j.is_boolean())
             v = j.get<bool>();
         else if (j.is_number_integer())
@@ -270,9 +314,10 @@ void Fields::ReadValue(const Json& j, T& v) {
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
         if (j.is_null())
             v.path.clear();
-        else if (j.is_string())
+        else if (j.is_string()) {
             v.path = j.get<std::string>();
-        else
+            if (refs_ && !v.path.empty()) refs_->ReadTemplate(v.path, PathString());
+        } else
             TypeError("a template path", j);
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
@@ -282,9 +327,14 @@ void Fields::ReadValue(const Json& j, T& v) {
             return;
         }
         T* slot = &v;
-        refs_->ReadRef(j, typeid(Target), [slot](Object* o) {
-            *slot = T(o ? dynamic_cast<Target*>(o) : nullptr);
-        });
+        RefRequest r;
+        r.value = &j;
+        r.field = PathString();
+        r.wantsGameObject = std::is_same_v<Target, GameObject> || std::is_same_v<Target, Object>;
+        r.wanted = &typeid(Target);
+        r.accepts = [](Object* o) { return dynamic_cast<Target*>(o) != nullptr; };
+        r.assign = [slot](Object* o) { *slot = T(o ? dynamic_cast<Target*>(o) : nullptr); };
+        refs_->ReadRef(std::move(r));
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) {
             TypeError("a list", j);
@@ -319,11 +369,12 @@ void Fields::ReadValue(const Json& j, T& v) {
             TypeError("an object", j);
             return;
         }
-        Json copy = j;
-        Fields sub(Mode::Read, &copy, refs_);
+        // Reading never writes to the JSON.
+        Fields sub(Mode::Read, const_cast<Json*>(&j), refs_);
         sub.path_ = path_;
         v.Reflect(sub);
         for (auto& e : sub.errors_) errors_.push_back(e);
+        for (auto& p : sub.problems_) problems_.push_back(p);
         for (auto& k : sub.UnvisitedKeys()) {
             PushPath(k);
             Error("unknown field");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -191,6 +192,9 @@ void Canvas::Reflect(Fields& f) {
 void Canvas::OnEnable() {
     World* w = World::Current();
     if (!w) return;
+    if (!rectTransform())
+        Log::Warning("Canvas '{}' is on an object without a RectTransform; nothing under it is placed",
+                     name());
     auto& sys = w->GetSystem<UISystem>();
     enableSerial_ = sys.NextSerial();
     sys.Add(this);

@@ -44,8 +44,6 @@ void EventSystem::OnPhase(Phase phase) {
     if (phase == Phase::EarlyUpdate) Process();
 }
 
-void EventSystem::OnGameObjectDeactivated(GameObject*) {}
-
 std::vector<RaycastResult> EventSystem::RaycastUI(const Vector2& pos) const {
     std::vector<RaycastResult> out;
     auto canvases = Canvas::AllActive();

@@ -123,7 +123,6 @@ public:
 
     int Priority() const override { return -50; }  // after Input, in EarlyUpdate
     void OnPhase(Phase phase) override;
-    void OnGameObjectDeactivated(GameObject* go) override;
 
     // Movement (pixels) before a press becomes a drag.
     int pixelDragThreshold = 10;

@@ -264,6 +264,23 @@ TEST_F(EventSystemTest, MouseHoversWithoutPressing) {
     EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(0));
 }
 
+TEST_F(EventSystemTest, WorldSpaceCanvasesAreHitThroughTheMainCamera) {
+    auto* worldGo = GameObject::CreateWithRect("Sign");
+    auto* world = worldGo->AddComponent<Canvas>();
+    world->set_renderMode(RenderMode::WorldSpace);
+    auto* rt = static_cast<RectTransform*>(worldGo->transform());
+    rt->set_sizeDelta({200, 200});
+    rt->set_localScale({0.01f, 0.01f, 0.01f});
+    rt->set_position({0, 0, 10});
+    Image* face = Box("Face", {225, 400}, worldGo);
+    static_cast<RectTransform*>(face->transform())->set_anchoredPosition({0, 0});
+    EXPECT_EQ(EventSystem::current()->Raycast({225, 400}).gameObject.get(), face->gameObject());
+    EXPECT_EQ(EventSystem::current()->Raycast({20, 20}).gameObject.get(), nullptr);
+    // Behind the camera it is not under any point of the screen.
+    rt->set_position({0, 0, -10});
+    EXPECT_EQ(EventSystem::current()->Raycast({225, 400}).gameObject.get(), nullptr);
+}
+
 TEST_F(EventSystemTest, DeactivatedPressedObjectGetsNothingMore) {
     Image* a = Box("A", {225, 400});
     a->gameObject()->AddComponent<PointerLog>();

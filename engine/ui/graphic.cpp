@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 
@@ -42,6 +43,12 @@ Rect Graphic::ScreenRect() const {
 }
 
 bool Graphic::ContainsScreenPoint(const Vector2& p) const {
+    // Behind the camera that sees it, a widget's projection is meaningless.
+    if (Canvas* cv = canvas())
+        if (Camera* cam = cv->rootCanvas()->EventCamera())
+            if (RectTransform* rt = rectTransform())
+                for (auto& w : rt->GetWorldCorners())
+                    if (cam->WorldToScreenPoint(w).z <= 0) return false;
     auto c = GetScreenCorners();
     // Inside a convex quad: on the same side of all four edges, whichever way it winds.
     bool pos = false, neg = false;

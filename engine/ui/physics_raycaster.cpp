@@ -22,6 +22,5 @@ void PhysicsRaycaster::OnEnable() {
         w->GetSystem<EventSystem>();
     }
 }
-void PhysicsRaycaster::OnDisable() {}
 
 }  // namespace engine

@@ -17,7 +17,6 @@ public:
     Camera* eventCamera() const;
     void Reflect(Fields& f) override;
     void OnEnable() override;
-    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/presentation.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -47,5 +48,6 @@ int main(int argc, char** argv) {
     }
 
     engine::World world;
+    if (app::WantsPresentation(*options)) return app::RunPresentation(*options, world);
     return RunHeadless(*options, world);
 }

@@ -209,12 +209,14 @@ struct SceneBuilder {
         if (centre.z + radius < nearZ || centre.z - radius > farZ) return;
 
         const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
-        thread_local std::vector<Vector3> world, camera;
-        world.resize(mesh.vertices.size());
+        // The view is rigid, so shading can happen in camera space: one transform per vertex.
+        const Matrix4x4 mv = view * m;
+        const Vector3 towardLight = glm::mat3(view) * sun.towardLight;
+        thread_local std::vector<Vector3> camera;
         camera.resize(mesh.vertices.size());
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-            world[i] = Vector3(m * Vector4(mesh.vertices[i], 1.f));
-            camera[i] = ToCamera(world[i]);
+            const Vector3& v = mesh.vertices[i];
+            camera[i] = Vector3(mv[0]) * v.x + Vector3(mv[1]) * v.y + Vector3(mv[2]) * v.z + Vector3(mv[3]);
         }
         for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
             int i0 = mesh.triangles[t], i1 = mesh.triangles[t + 1], i2 = mesh.triangles[t + 2];
@@ -225,11 +227,10 @@ struct SceneBuilder {
             float facing = ortho ? nc.z : glm::dot(nc, c0);
             if (facing >= 0) continue;
 
-            Vector3 nw = glm::cross(world[i1] - world[i0], world[i2] - world[i0]);
-            float len = glm::length(nw);
+            float len = glm::length(nc);
             if (len <= 0) continue;
-            nw /= mirrored ? -len : len;
-            float lambert = std::max(0.f, glm::dot(nw, sun.towardLight));
+            Vector3 nw = nc / len;
+            float lambert = std::max(0.f, glm::dot(nw, towardLight));
             Color lit{albedo.r * (ambient.r + sun.color.r * lambert),
                       albedo.g * (ambient.g + sun.color.g * lambert),
                       albedo.b * (ambient.b + sun.color.b * lambert), albedo.a};
@@ -431,20 +432,40 @@ void SoftwareRenderer::PruneUploads() {
     }
 }
 
+// SDL's software renderer blends an untextured triangle through a scratch surface of its own,
+// which costs far more than filling it: opaque triangles go without blending.
+void SoftwareRenderer::DrawBatch(SDL_Texture* texture, const SDL_Vertex* v, int count) {
+    bool opaque = texture == nullptr;
+    for (int i = 0; opaque && i < count; ++i) opaque = v[i].color.a == 255;
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, v, count, nullptr, 0);
+    stats_.triangles += count / 3;
+    ++stats_.batches;
+}
+
 void SoftwareRenderer::Flush(std::vector<Tri>& tris) {
-    std::stable_sort(tris.begin(), tris.end(),
-                     [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
+    // Far first; sorting small keys instead of whole triangles.
+    order_.resize(tris.size());
+    for (size_t i = 0; i < tris.size(); ++i) order_[i] = {tris[i].depth, uint32_t(i)};
+    std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    auto opaque = [](const Tri& t) {
+        return !t.texture && t.v[0].color.a == 255 && t.v[1].color.a == 255 && t.v[2].color.a == 255;
+    };
     size_t i = 0;
-    while (i < tris.size()) {
-        SDL_Texture* tex = tris[i].texture;
+    while (i < order_.size()) {
+        const Tri& first = tris[order_[i].second];
+        SDL_Texture* tex = first.texture;
+        bool solid = opaque(first);
         batch_.clear();
-        while (i < tris.size() && tris[i].texture == tex) {
-            batch_.insert(batch_.end(), tris[i].v, tris[i].v + 3);
+        while (i < order_.size()) {
+            const Tri& t = tris[order_[i].second];
+            if (t.texture != tex || opaque(t) != solid) break;
+            batch_.insert(batch_.end(), t.v, t.v + 3);
             ++i;
         }
-        SDL_RenderGeometry(renderer_, tex, batch_.data(), int(batch_.size()), nullptr, 0);
-        stats_.triangles += int(batch_.size() / 3);
-        ++stats_.batches;
+        DrawBatch(tex, batch_.data(), int(batch_.size()));
     }
     tris.clear();
 }
@@ -460,18 +481,22 @@ void SoftwareRenderer::DrawCamera(Camera& camera, int width, int height) {
     if (camera.clearFlags == CameraClearFlags::Skybox && sky) {
         float top = camera.ViewportPointToRay({0.5f, 1.f, 0.f}).direction.y;
         float bottom = camera.ViewportPointToRay({0.5f, 0.f, 0.f}).direction.y;
-        SDL_Color ct = ToSdl(RenderSettings::SkyColor(top, camera.backgroundColor));
-        SDL_Color cb = ToSdl(RenderSettings::SkyColor(bottom, camera.backgroundColor));
-        ct.a = cb.a = 255;
-        float x0 = float(clip.x), y0 = float(clip.y), x1 = x0 + clip.w, y1 = y0 + clip.h;
-        SDL_Vertex v[6] = {{{x0, y0}, ct, {0, 0}}, {{x1, y0}, ct, {0, 0}}, {{x1, y1}, cb, {0, 0}},
-                           {{x0, y0}, ct, {0, 0}}, {{x1, y1}, cb, {0, 0}}, {{x0, y1}, cb, {0, 0}}};
+        // Bands of flat colour: the software renderer fills rectangles far faster than it
+        // shades two screen-sized triangles.
+        const int bands = std::clamp(clip.h / 8, 1, 48);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(renderer_, nullptr, v, 6, nullptr, 0);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (int k = 0; k < bands; ++k) {
+            float t = (k + 0.5f) / bands;
+            SDL_Color c = ToSdl(RenderSettings::SkyColor(Mathf::Lerp(top, bottom, t), camera.backgroundColor));
+            int y0 = clip.y + clip.h * k / bands, y1 = clip.y + clip.h * (k + 1) / bands;
+            SDL_Rect band{clip.x, y0, clip.w, y1 - y0};
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+            SDL_RenderFillRect(renderer_, &band);
+        }
     } else if (camera.clearFlags == CameraClearFlags::Skybox ||
                camera.clearFlags == CameraClearFlags::SolidColor) {
         SDL_Color c = ToSdl(camera.backgroundColor);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
     }
@@ -517,9 +542,7 @@ void SoftwareRenderer::DrawGraphic(Graphic& g, int height) {
         batch_.push_back({{v.position.x, float(height) - v.position.y}, ToSdl(v.color), {u, 1.f - w}});
     }
     size_t n = batch_.size() - batch_.size() % 3;
-    SDL_RenderGeometry(renderer_, tex, batch_.data(), int(n), nullptr, 0);
-    stats_.triangles += int(n / 3);
-    ++stats_.batches;
+    DrawBatch(tex, batch_.data(), int(n));
 }
 
 void SoftwareRenderer::DrawText(Text& t, int height) {

@@ -63,6 +63,7 @@ private:
     void DrawGraphic(Graphic& g, int height);
     void DrawText(Text& t, int height);
     void Flush(std::vector<Tri>& tris);
+    void DrawBatch(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
     SDL_Texture* Upload(Texture* texture);
     void PruneUploads();
 
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<Offscreen> offscreen_;
     std::vector<Tri> tris_;
     std::vector<SDL_Vertex> batch_;
+    std::vector<std::pair<float, uint32_t>> order_;
     Stats stats_;
     friend struct SceneBuilder;
 };

@@ -120,7 +120,7 @@ TEST_F(SoftwareRendererTest, SmallSceneMatchesTheGoldenImage) {
     for (size_t i = 0; i < px.size(); ++i)
         if (!Close(px[i], expected->pixels()[i], 24)) ++off;
     // Edges may move by a pixel between library versions; whole shapes may not.
-    if (off > int(px.size() / 100)) {
+    if (off > int(px.size() / 400)) {
         fs::path actual = fs::path(::testing::TempDir()) / "small_scene_actual.png";
         WritePng(actual.string(), px, kW, kH);
         FAIL() << off << " of " << px.size() << " pixels differ from " << golden << "; got "

@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/testing/test_world.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 namespace {
@@ -129,6 +130,29 @@ TEST(RendererTest, TextMeshStylesAndLines) {
     line->useWorldSpace = false;
     line->transform()->set_position({1, 0, 0});
     EXPECT_EQ(line->WorldPositions()[1], Vector3(1, 2, 0));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(RendererTest, SpriteColourAndAlphaTween) {
+    testing::TestWorld tw(0.1);
+    auto* sr = tw.MakeWith<SpriteRenderer>("Coin");
+    sr->set_sprite(Sprite::Load("coin"));  // no such file: a flat white sprite of that name
+    ASSERT_NE(sr->sprite(), nullptr);
+    EXPECT_EQ(sr->sprite()->texture(), nullptr);
+    EXPECT_EQ(Sprite::Load("coin"), sr->sprite());
+
+    Tween::Alpha(sr->gameObject(), 0.f, 1.f);
+    tw.StepSeconds(0.55);
+    EXPECT_GT(sr->color().a, 0.3f);
+    EXPECT_LT(sr->color().a, 0.7f);
+    EXPECT_EQ(sr->color().r, 1.f);
+    tw.StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(sr->color().a, 0.f);
 }
 
 }  // namespace

@@ -9,17 +9,20 @@
 #include "engine/content/registry.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/tween/tweenable.h"
 
 namespace engine {
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public IColorTweenable {
     ENGINE_COMPONENT(SpriteRenderer)
 public:
     Sprite* sprite() const { return sprite_.get(); }
     void set_sprite(Sprite* s);
-    // The tint (the colour tweens drive this pair).
+    // The tint; colour and alpha tweens drive it.
     const Color& color() const { return color_; }
     void set_color(const Color& c) { color_ = c; }
+    Color GetTweenColor() const override { return color_; }
+    void SetTweenColor(const Color& c) override { color_ = c; }
     bool flipX = false;
     bool flipY = false;
 

@@ -32,7 +32,9 @@ BENCHMARK(BM_Frame10kValueTweens)->Unit(benchmark::kMicrosecond);
 void BM_Frame10kMoveTweens(benchmark::State& state) {
     testing::TestWorld w;
     for (int i = 0; i < 10000; ++i)
-        Tween::MoveLocal(w.Make("o"), {1.f, 2.f, 3.f}, 2.f).SetEase(Ease::InOutSine).SetLoopPingPong();
+        Tween::MoveLocal(w.Make("o"), {1.f, 2.f, 3.f}, 2.f)
+            .SetEase(Ease::InOutSine)
+            .SetLoopPingPong();
     w.StepFrame();
     for (auto _ : state) w.StepFrame();
 }

@@ -20,7 +20,8 @@ struct Keyframe {
 
     Keyframe() = default;
     Keyframe(float t, float v) : time(t), value(v) {}
-    Keyframe(float t, float v, float in, float out) : time(t), value(v), inTangent(in), outTangent(out) {}
+    Keyframe(float t, float v, float in, float out)
+        : time(t), value(v), inTangent(in), outTangent(out) {}
     bool operator==(const Keyframe&) const = default;
 
     void Reflect(Fields& f);

@@ -28,7 +28,8 @@ TEST(AnimationCurve, EvaluatesHermiteSegmentsAndHoldsTheEnds) {
         // Slope 2 leaving 0 and 0 arriving at 1: s^3 - 2s^2 + s scaled by the slope, plus the ease.
         {"tangents", AnimationCurve{Keyframe(0, 0, 0, 2), Keyframe(1, 1, 0, 0)}, 0.5f, 0.75f},
         {"stepped", AnimationCurve{Keyframe(0, 1, 0, inf), Keyframe(1, 5, 0, 0)}, 0.99f, 1.f},
-        {"on a middle key", AnimationCurve{Keyframe(0, 0), Keyframe(0.5f, 2), Keyframe(1, 1)}, 0.5f, 2.f},
+        {"on a middle key", AnimationCurve{Keyframe(0, 0), Keyframe(0.5f, 2), Keyframe(1, 1)}, 0.5f,
+         2.f},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.curve.Evaluate(c.time), c.value, 1e-6f) << c.name;
 }
@@ -71,7 +72,8 @@ TEST(AnimationCurve, ContentAuthorsItsKeysAndReadsThemBackInOrder) {
     AnimationCurve broken;
     broken.Reflect(badReader);
     ASSERT_EQ(badReader.errors().size(), 2u);
-    EXPECT_NE(badReader.errors()[0].find("keys[0].time"), std::string::npos) << badReader.errors()[0];
+    EXPECT_NE(badReader.errors()[0].find("keys[0].time"), std::string::npos)
+        << badReader.errors()[0];
 }
 
 }  // namespace

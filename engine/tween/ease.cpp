@@ -11,13 +11,23 @@ constexpr float kHalfPi = kPi / 2;
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;
 
-float Linear(float t) { return t; }
+float Linear(float t) {
+    return t;
+}
 
-float InQuad(float t) { return t * t; }
-float OutQuad(float t) { return t * (2 - t); }
-float InOutQuad(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
+float InQuad(float t) {
+    return t * t;
+}
+float OutQuad(float t) {
+    return t * (2 - t);
+}
+float InOutQuad(float t) {
+    return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+}
 
-float InCubic(float t) { return t * t * t; }
+float InCubic(float t) {
+    return t * t * t;
+}
 float OutCubic(float t) {
     float u = 1 - t;
     return 1 - u * u * u;
@@ -28,7 +38,9 @@ float InOutCubic(float t) {
     return 1 - 4 * u * u * u;
 }
 
-float InQuart(float t) { return t * t * t * t; }
+float InQuart(float t) {
+    return t * t * t * t;
+}
 float OutQuart(float t) {
     float u = 1 - t;
     return 1 - u * u * u * u;
@@ -39,7 +51,9 @@ float InOutQuart(float t) {
     return 1 - 8 * u * u * u * u;
 }
 
-float InQuint(float t) { return t * t * t * t * t; }
+float InQuint(float t) {
+    return t * t * t * t * t;
+}
 float OutQuint(float t) {
     float u = 1 - t;
     return 1 - u * u * u * u * u;
@@ -51,19 +65,31 @@ float InOutQuint(float t) {
 }
 
 // The trigonometric and exponential eases pin their ends: cos(pi/2) and 2^-10 are not exact.
-float InSine(float t) { return t >= 1 ? 1.f : 1 - std::cos(t * kHalfPi); }
-float OutSine(float t) { return t >= 1 ? 1.f : std::sin(t * kHalfPi); }
-float InOutSine(float t) { return t >= 1 ? 1.f : 0.5f * (1 - std::cos(t * kPi)); }
+float InSine(float t) {
+    return t >= 1 ? 1.f : 1 - std::cos(t * kHalfPi);
+}
+float OutSine(float t) {
+    return t >= 1 ? 1.f : std::sin(t * kHalfPi);
+}
+float InOutSine(float t) {
+    return t >= 1 ? 1.f : 0.5f * (1 - std::cos(t * kPi));
+}
 
-float InExpo(float t) { return t <= 0 ? 0.f : t >= 1 ? 1.f : std::exp2(10 * (t - 1)); }
-float OutExpo(float t) { return t <= 0 ? 0.f : t >= 1 ? 1.f : 1 - std::exp2(-10 * t); }
+float InExpo(float t) {
+    return t <= 0 ? 0.f : t >= 1 ? 1.f : std::exp2(10 * (t - 1));
+}
+float OutExpo(float t) {
+    return t <= 0 ? 0.f : t >= 1 ? 1.f : 1 - std::exp2(-10 * t);
+}
 float InOutExpo(float t) {
     if (t <= 0) return 0.f;
     if (t >= 1) return 1.f;
     return t < 0.5f ? 0.5f * std::exp2(20 * t - 10) : 1 - 0.5f * std::exp2(10 - 20 * t);
 }
 
-float InCirc(float t) { return 1 - std::sqrt(std::fmax(0.f, 1 - t * t)); }
+float InCirc(float t) {
+    return 1 - std::sqrt(std::fmax(0.f, 1 - t * t));
+}
 float OutCirc(float t) {
     float u = t - 1;
     return std::sqrt(std::fmax(0.f, 1 - u * u));
@@ -91,12 +117,16 @@ float OutBounce(float t) {
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
-float InBounce(float t) { return 1 - OutBounce(1 - t); }
+float InBounce(float t) {
+    return 1 - OutBounce(1 - t);
+}
 float InOutBounce(float t) {
     return t < 0.5f ? 0.5f * (1 - OutBounce(1 - 2 * t)) : 0.5f * (1 + OutBounce(2 * t - 1));
 }
 
-float InBack(float t) { return t >= 1 ? 1.f : t * t * ((kBack + 1) * t - kBack); }
+float InBack(float t) {
+    return t >= 1 ? 1.f : t * t * ((kBack + 1) * t - kBack);
+}
 float OutBack(float t) {
     if (t <= 0) return 0.f;
     float u = t - 1;

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class Ease {
     Linear,
     InQuad, OutQuad, InOutQuad,
@@ -25,6 +26,7 @@ enum class Ease {
     // The tween's own AnimationCurve (TweenDescr::SetEase(curve)); Linear where there is none.
     Curve,
 };
+// clang-format on
 
 inline constexpr int kEaseCount = static_cast<int>(Ease::Curve) + 1;
 
@@ -33,7 +35,9 @@ using EaseFunction = float (*)(float);
 // The function behind an ease, from one table. Curve has no function of its own and maps to
 // Linear here.
 EaseFunction EaseFunctionOf(Ease ease);
-inline float EvaluateEase(Ease ease, float t) { return EaseFunctionOf(ease)(t); }
+inline float EvaluateEase(Ease ease, float t) {
+    return EaseFunctionOf(ease)(t);
+}
 
 const char* EaseName(Ease ease);
 

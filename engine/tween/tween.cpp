@@ -69,7 +69,9 @@ TweenDescr& TweenDescr::SetIgnoreTimeScale(bool ignore) {
 }
 
 namespace {
-int Loops(int count) { return count < 0 ? -1 : std::max(count, 1); }
+int Loops(int count) {
+    return count < 0 ? -1 : std::max(count, 1);
+}
 }  // namespace
 
 TweenDescr& TweenDescr::SetLoopCount(int count) {
@@ -225,10 +227,18 @@ TweenDescr& NoWorld() {
     return TweenSystem::Inert();
 }
 
-Vector4 V(float x) { return {x, 0.f, 0.f, 0.f}; }
-Vector4 V(const Vector2& v) { return {v.x, v.y, 0.f, 0.f}; }
-Vector4 V(const Vector3& v) { return {v.x, v.y, v.z, 0.f}; }
-Vector4 V(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+Vector4 V(float x) {
+    return {x, 0.f, 0.f, 0.f};
+}
+Vector4 V(const Vector2& v) {
+    return {v.x, v.y, 0.f, 0.f};
+}
+Vector4 V(const Vector3& v) {
+    return {v.x, v.y, v.z, 0.f};
+}
+Vector4 V(const engine::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 TweenDescr& Transformed(Kind kind, GameObject* go, const Vector4& to, float time, int axis = 0,
                         const Vector3& around = Vec3::up) {

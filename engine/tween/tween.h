@@ -135,11 +135,11 @@ public:
     TweenDescr& SetOnUpdate(std::function<void(Vector3)> fn);
     TweenDescr& SetOnUpdate(std::function<void(Color)> fn);
     // Lambdas go by their parameter type.
-    template <typename F,
-              typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<void(float)>> &&
-                                          !std::is_same_v<std::decay_t<F>, std::function<void(Vector2)>> &&
-                                          !std::is_same_v<std::decay_t<F>, std::function<void(Vector3)>> &&
-                                          !std::is_same_v<std::decay_t<F>, std::function<void(Color)>>>>
+    template <typename F, typename = std::enable_if_t<
+                              !std::is_same_v<std::decay_t<F>, std::function<void(float)>> &&
+                              !std::is_same_v<std::decay_t<F>, std::function<void(Vector2)>> &&
+                              !std::is_same_v<std::decay_t<F>, std::function<void(Vector3)>> &&
+                              !std::is_same_v<std::decay_t<F>, std::function<void(Color)>>>>
     TweenDescr& SetOnUpdate(F&& fn) {
         using A = typename detail::CallArg<std::decay_t<F>>::type;
         static_assert(std::is_same_v<A, float> || std::is_same_v<A, Vector2> ||
@@ -206,9 +206,9 @@ private:
     double delay_ = 0;
     float direction_ = 1;
     float directionBeforePause_ = 1;
-    long skipFrame_ = -1;  // the frame the tween was made in, whose time does not count
-    ObjectId target_;      // the owning object
-    ObjectId component_;   // the component written to, where there is one
+    long skipFrame_ = -1;       // the frame the tween was made in, whose time does not count
+    ObjectId target_;           // the owning object
+    ObjectId component_;        // the component written to, where there is one
     void* property_ = nullptr;  // that component as the interface the kind writes through
     Vector4 from_{0.f};
     Vector4 to_{0.f};

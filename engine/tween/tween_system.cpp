@@ -16,21 +16,36 @@ using Kind = TweenDescr::Kind;
 
 const char* KindName(Kind kind) {
     switch (kind) {
-        case Kind::Position: return "Tween::Move";
-        case Kind::LocalPosition: return "Tween::MoveLocal";
-        case Kind::PositionAxis: return "Tween::MoveX/Y/Z";
-        case Kind::LocalPositionAxis: return "Tween::MoveLocalX/Y/Z";
-        case Kind::Rotation: return "Tween::Rotate";
-        case Kind::LocalRotation: return "Tween::RotateLocal";
-        case Kind::RotateAround: return "Tween::RotateAround";
-        case Kind::RotateAroundLocal: return "Tween::RotateAroundLocal";
-        case Kind::Scale: return "Tween::Scale";
-        case Kind::AnchoredPosition: return "Tween::AnchoredPosition";
-        case Kind::Color: return "Tween::Color";
-        case Kind::Alpha: return "Tween::Alpha";
-        case Kind::CanvasAlpha: return "Tween::CanvasAlpha";
-        case Kind::Volume: return "Tween::Volume";
-        default: return "Tween::Value";
+        case Kind::Position:
+            return "Tween::Move";
+        case Kind::LocalPosition:
+            return "Tween::MoveLocal";
+        case Kind::PositionAxis:
+            return "Tween::MoveX/Y/Z";
+        case Kind::LocalPositionAxis:
+            return "Tween::MoveLocalX/Y/Z";
+        case Kind::Rotation:
+            return "Tween::Rotate";
+        case Kind::LocalRotation:
+            return "Tween::RotateLocal";
+        case Kind::RotateAround:
+            return "Tween::RotateAround";
+        case Kind::RotateAroundLocal:
+            return "Tween::RotateAroundLocal";
+        case Kind::Scale:
+            return "Tween::Scale";
+        case Kind::AnchoredPosition:
+            return "Tween::AnchoredPosition";
+        case Kind::Color:
+            return "Tween::Color";
+        case Kind::Alpha:
+            return "Tween::Alpha";
+        case Kind::CanvasAlpha:
+            return "Tween::CanvasAlpha";
+        case Kind::Volume:
+            return "Tween::Volume";
+        default:
+            return "Tween::Value";
     }
 }
 
@@ -41,12 +56,16 @@ bool IsScalar(Kind kind) {
         case Kind::LocalPositionAxis:
         case Kind::Alpha:
         case Kind::CanvasAlpha:
-        case Kind::Volume: return true;
-        default: return false;
+        case Kind::Volume:
+            return true;
+        default:
+            return false;
     }
 }
 
-bool IsEuler(Kind kind) { return kind == Kind::Rotation || kind == Kind::LocalRotation; }
+bool IsEuler(Kind kind) {
+    return kind == Kind::Rotation || kind == Kind::LocalRotation;
+}
 
 // The component behind an interface pointer, for its liveness.
 template <typename I>
@@ -56,7 +75,10 @@ ObjectId ComponentIdOf(I* iface) {
 }
 
 TweenDescr g_inert;
-ENGINE_STATIC_RESET([] { g_inert.onComplete() = nullptr; g_inert.onStart() = nullptr; });
+ENGINE_STATIC_RESET([] {
+    g_inert.onComplete() = nullptr;
+    g_inert.onStart() = nullptr;
+});
 
 }  // namespace
 
@@ -187,9 +209,11 @@ TweenDescr& TweenSystem::PropertyTween(Kind kind, GameObject* go, const Vector4&
             }
             missing = "no audio source to tween";
             break;
-        default: break;
+        default:
+            break;
     }
-    if (!property || component.generation == 0) return Placeholder(go, time, KindName(kind), missing);
+    if (!property || component.generation == 0)
+        return Placeholder(go, time, KindName(kind), missing);
     TweenDescr& d = Allocate(kind, go, time);
     d.component_ = component;
     d.property_ = property;
@@ -229,7 +253,9 @@ void TweenSystem::Update(double deltaTime, double unscaledDeltaTime, long frame)
 
 namespace {
 // Frame times rarely add up to a duration exactly; a hair short must not cost a frame.
-double Slack(float time) { return 1e-6 * std::max(1.0, double(time)); }
+double Slack(float time) {
+    return 1e-6 * std::max(1.0, double(time));
+}
 }  // namespace
 
 void TweenSystem::Step(TweenDescr& d, double dt) {
@@ -295,24 +321,41 @@ void TweenSystem::Begin(TweenDescr& d) {
     if (!d.fromSet_) ReadTarget(d, d.from_);
     if (IsEuler(d.kind_)) {
         // Each angle turns the short way; the last update still writes the angles asked for.
-        for (int i = 0; i < 3; ++i) d.to_[i] = d.from_[i] + Mathf::DeltaAngle(d.from_[i], d.eulerEnd_[i]);
+        for (int i = 0; i < 3; ++i)
+            d.to_[i] = d.from_[i] + Mathf::DeltaAngle(d.from_[i], d.eulerEnd_[i]);
     }
 }
 
 bool TweenSystem::ReadTarget(TweenDescr& d, Vector4& out) {
     auto* t = static_cast<Transform*>(d.property_);
     switch (d.kind_) {
-        case Kind::Position: out = Vector4(t->position(), 0.f); return true;
-        case Kind::LocalPosition: out = Vector4(t->localPosition(), 0.f); return true;
-        case Kind::PositionAxis: out = Vector4(t->position()[d.axis_], 0.f, 0.f, 0.f); return true;
+        case Kind::Position:
+            out = Vector4(t->position(), 0.f);
+            return true;
+        case Kind::LocalPosition:
+            out = Vector4(t->localPosition(), 0.f);
+            return true;
+        case Kind::PositionAxis:
+            out = Vector4(t->position()[d.axis_], 0.f, 0.f, 0.f);
+            return true;
         case Kind::LocalPositionAxis:
             out = Vector4(t->localPosition()[d.axis_], 0.f, 0.f, 0.f);
             return true;
-        case Kind::Rotation: out = Vector4(t->eulerAngles(), 0.f); return true;
-        case Kind::LocalRotation: out = Vector4(t->localEulerAngles(), 0.f); return true;
-        case Kind::RotateAround: d.startRotation_ = t->rotation(); return true;
-        case Kind::RotateAroundLocal: d.startRotation_ = t->localRotation(); return true;
-        case Kind::Scale: out = Vector4(t->localScale(), 0.f); return true;
+        case Kind::Rotation:
+            out = Vector4(t->eulerAngles(), 0.f);
+            return true;
+        case Kind::LocalRotation:
+            out = Vector4(t->localEulerAngles(), 0.f);
+            return true;
+        case Kind::RotateAround:
+            d.startRotation_ = t->rotation();
+            return true;
+        case Kind::RotateAroundLocal:
+            d.startRotation_ = t->localRotation();
+            return true;
+        case Kind::Scale:
+            out = Vector4(t->localScale(), 0.f);
+            return true;
         case Kind::AnchoredPosition: {
             const Vector2& p = static_cast<RectTransform*>(d.property_)->anchoredPosition();
             out = Vector4(p.x, p.y, 0.f, 0.f);
@@ -324,27 +367,36 @@ bool TweenSystem::ReadTarget(TweenDescr& d, Vector4& out) {
             return true;
         }
         case Kind::Alpha:
-            out = Vector4(static_cast<IColorTweenable*>(d.property_)->GetTweenColor().a, 0.f, 0.f, 0.f);
+            out = Vector4(static_cast<IColorTweenable*>(d.property_)->GetTweenColor().a, 0.f, 0.f,
+                          0.f);
             return true;
         case Kind::CanvasAlpha:
-            out = Vector4(static_cast<IAlphaTweenable*>(d.property_)->GetTweenAlpha(), 0.f, 0.f, 0.f);
+            out =
+                Vector4(static_cast<IAlphaTweenable*>(d.property_)->GetTweenAlpha(), 0.f, 0.f, 0.f);
             return true;
         case Kind::Volume:
-            out = Vector4(static_cast<IVolumeTweenable*>(d.property_)->GetTweenVolume(), 0.f, 0.f, 0.f);
+            out = Vector4(static_cast<IVolumeTweenable*>(d.property_)->GetTweenVolume(), 0.f, 0.f,
+                          0.f);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 bool TweenSystem::Write(TweenDescr& d, float ratio) {
     const uint32_t serial = d.serial_;
-    const float e = d.ease_ == Ease::Curve && d.curve_ ? d.curve_->Evaluate(ratio) : d.easeFn_(ratio);
+    const float e =
+        d.ease_ == Ease::Curve && d.curve_ ? d.curve_->Evaluate(ratio) : d.easeFn_(ratio);
     // This form gives exactly `from` at 0 and exactly `to` at 1.
     const Vector4 v = d.from_ * (1.f - e) + d.to_ * e;
     auto* t = static_cast<Transform*>(d.property_);
     switch (d.kind_) {
-        case Kind::Position: t->set_position(Vector3(v)); break;
-        case Kind::LocalPosition: t->set_localPosition(Vector3(v)); break;
+        case Kind::Position:
+            t->set_position(Vector3(v));
+            break;
+        case Kind::LocalPosition:
+            t->set_localPosition(Vector3(v));
+            break;
         case Kind::PositionAxis: {
             Vector3 p = t->position();
             p[d.axis_] = v.x;
@@ -357,15 +409,21 @@ bool TweenSystem::Write(TweenDescr& d, float ratio) {
             t->set_localPosition(p);
             break;
         }
-        case Kind::Rotation: t->set_eulerAngles(e == 1.f ? d.eulerEnd_ : Vector3(v)); break;
-        case Kind::LocalRotation: t->set_localEulerAngles(e == 1.f ? d.eulerEnd_ : Vector3(v)); break;
+        case Kind::Rotation:
+            t->set_eulerAngles(e == 1.f ? d.eulerEnd_ : Vector3(v));
+            break;
+        case Kind::LocalRotation:
+            t->set_localEulerAngles(e == 1.f ? d.eulerEnd_ : Vector3(v));
+            break;
         case Kind::RotateAround:
             t->set_rotation(Quat::AngleAxis(v.x, d.rotateAxis_) * d.startRotation_);
             break;
         case Kind::RotateAroundLocal:
             t->set_localRotation(d.startRotation_ * Quat::AngleAxis(v.x, d.rotateAxis_));
             break;
-        case Kind::Scale: t->set_localScale(Vector3(v)); break;
+        case Kind::Scale:
+            t->set_localScale(Vector3(v));
+            break;
         case Kind::AnchoredPosition:
             static_cast<RectTransform*>(d.property_)->set_anchoredPosition(Vector2(v.x, v.y));
             break;
@@ -379,9 +437,14 @@ bool TweenSystem::Write(TweenDescr& d, float ratio) {
             c->SetTweenColor(color);
             break;
         }
-        case Kind::CanvasAlpha: static_cast<IAlphaTweenable*>(d.property_)->SetTweenAlpha(v.x); break;
-        case Kind::Volume: static_cast<IVolumeTweenable*>(d.property_)->SetTweenVolume(v.x); break;
-        default: break;
+        case Kind::CanvasAlpha:
+            static_cast<IAlphaTweenable*>(d.property_)->SetTweenAlpha(v.x);
+            break;
+        case Kind::Volume:
+            static_cast<IVolumeTweenable*>(d.property_)->SetTweenVolume(v.x);
+            break;
+        default:
+            break;
     }
     if (d.onUpdateFloat_) {
         d.onUpdateFloat_(IsScalar(d.kind_) ? v.x : e);

@@ -79,13 +79,15 @@ private:
     // Ends the tweens and then runs the completions that were asked for, in order.
     void CancelSlots(const std::vector<uint32_t>& slots, bool callOnComplete);
     void Recycle();
-    bool Same(const TweenDescr& d, uint32_t serial) const { return d.alive_ && d.serial_ == serial; }
+    bool Same(const TweenDescr& d, uint32_t serial) const {
+        return d.alive_ && d.serial_ == serial;
+    }
     static uint64_t Key(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
 
     std::deque<TweenDescr> slots_;
     std::vector<uint32_t> active_;  // in the order they were made
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> ended_;   // dead, their slots not yet free
+    std::vector<uint32_t> ended_;  // dead, their slots not yet free
     std::unordered_map<uint64_t, int> perObject_;
     int aliveCount_ = 0;
     int updating_ = 0;

@@ -85,7 +85,9 @@ TEST_F(TweenTest, EveryKindOfTargetEndsOnExactlyItsValue) {
     Tween::Volume(go, 0.15f, 0.125f);
     Tween::AnchoredPosition(ui, {13.3f, -4.1f}, 0.5f);
     Vector3 v3;
-    Tween::Value(go, Vector3(0.f), Vector3(0.1f, 0.2f, 0.3f), 0.5f).SetOnUpdate([&](Vector3 v) { v3 = v; });
+    Tween::Value(go, Vector3(0.f), Vector3(0.1f, 0.2f, 0.3f), 0.5f).SetOnUpdate([&](Vector3 v) {
+        v3 = v;
+    });
     w.StepFrames(5);
 
     EXPECT_EQ(go->transform()->position(), Vector3(0.3f, -7.1f, 2.2f));
@@ -94,7 +96,8 @@ TEST_F(TweenTest, EveryKindOfTargetEndsOnExactlyItsValue) {
     EXPECT_EQ(sprite->color, Color(0.2f, 0.3f, 0.4f, 0.5f));
     EXPECT_EQ(group->alpha, 0.35f);
     EXPECT_EQ(source->volume, 0.15f);
-    EXPECT_EQ(static_cast<RectTransform*>(ui->transform())->anchoredPosition(), Vector2(13.3f, -4.1f));
+    EXPECT_EQ(static_cast<RectTransform*>(ui->transform())->anchoredPosition(),
+              Vector2(13.3f, -4.1f));
     EXPECT_EQ(v3, Vector3(0.1f, 0.2f, 0.3f));
     EXPECT_EQ(Tween::ActiveCount(), 0);
 }
@@ -112,7 +115,9 @@ TEST_F(TweenTest, AlphaKeepsTheColourChannelsAndStartsFromTheCurrentAlpha) {
 TEST_F(TweenTest, ZeroLengthTweensAndDelayedCallsCompleteOnTheNextUpdateNotInTheCall) {
     int value = 0, call = 0;
     float written = -1;
-    Tween::Value(go, 0.f, 1.f, 0.f).SetOnUpdate([&](float v) { written = v; }).SetOnComplete([&] { ++value; });
+    Tween::Value(go, 0.f, 1.f, 0.f).SetOnUpdate([&](float v) { written = v; }).SetOnComplete([&] {
+        ++value;
+    });
     Tween::DelayedCall(0.f, [&] { ++call; });
     EXPECT_EQ(value + call, 0);
     EXPECT_EQ(written, -1);
@@ -164,15 +169,18 @@ TEST_F(TweenTest, TimeScaleDecidesWhetherADelayedCallRuns) {
         bool ignoreTimeScale;
         int framesFor1s;  // -1: not within 40 frames
     };
-    const Case cases[] = {{1, false, 8}, {0, false, -1}, {0, true, 8}, {0.5f, false, 16}, {0.5f, true, 8}};
+    const Case cases[] = {
+        {1, false, 8}, {0, false, -1}, {0, true, 8}, {0.5f, false, 16}, {0.5f, true, 8}};
     for (const Case& c : cases) {
         TestWorld world(kDt);
         Time::set_timeScale(c.timeScale);
         int ranAt = -1;
-        Tween::DelayedCall(1.f, [&] { ranAt = static_cast<int>(Time::frameCount()); })
-            .SetIgnoreTimeScale(c.ignoreTimeScale);
+        Tween::DelayedCall(1.f, [&] {
+            ranAt = static_cast<int>(Time::frameCount());
+        }).SetIgnoreTimeScale(c.ignoreTimeScale);
         world.StepFrames(40);
-        EXPECT_EQ(ranAt, c.framesFor1s) << "scale " << c.timeScale << " ignore " << c.ignoreTimeScale;
+        EXPECT_EQ(ranAt, c.framesFor1s)
+            << "scale " << c.timeScale << " ignore " << c.ignoreTimeScale;
     }
 }
 
@@ -191,15 +199,18 @@ TEST_F(TweenTest, LoopsRepeatPingPongAndCompleteOnRepeatWhenAsked) {
     const Case cases[] = {
         {"once", [](TweenDescr&) {}, 10, 1, false, 1.f},
         {"count 3", [](TweenDescr& d) { d.SetLoopCount(3); }, 10, 1, false, 1.f},
-        {"count 3, complete on repeat", [](TweenDescr& d) { d.SetLoopCount(3).SetOnCompleteOnRepeat(true); },
-         10, 3, false, 1.f},
+        {"count 3, complete on repeat",
+         [](TweenDescr& d) { d.SetLoopCount(3).SetOnCompleteOnRepeat(true); }, 10, 3, false, 1.f},
         {"ping-pong twice", [](TweenDescr& d) { d.SetLoopPingPong(2); }, 10, 1, false, 0.f},
         {"ping-pong twice, complete on repeat",
-         [](TweenDescr& d) { d.SetLoopPingPong(2).SetOnCompleteOnRepeat(true); }, 10, 4, false, 0.f},
+         [](TweenDescr& d) { d.SetLoopPingPong(2).SetOnCompleteOnRepeat(true); }, 10, 4, false,
+         0.f},
         {"ping-pong, 3 of 4 ways", [](TweenDescr& d) { d.SetLoopPingPong(2); }, 6, 0, true, 1.f},
-        {"for ever", [](TweenDescr& d) { d.SetRepeat(-1).SetOnCompleteOnRepeat(true); }, 200, 100, true, 1.f},
-        {"ping-pong for ever", [](TweenDescr& d) { d.SetLoopPingPong().SetOnCompleteOnRepeat(true); }, 201,
-         100, true, 0.5f},
+        {"for ever", [](TweenDescr& d) { d.SetRepeat(-1).SetOnCompleteOnRepeat(true); }, 200, 100,
+         true, 1.f},
+        {"ping-pong for ever",
+         [](TweenDescr& d) { d.SetLoopPingPong().SetOnCompleteOnRepeat(true); }, 201, 100, true,
+         0.5f},
     };
     for (const Case& c : cases) {
         TestWorld world(kDt);
@@ -219,9 +230,10 @@ TEST_F(TweenTest, LoopsRepeatPingPongAndCompleteOnRepeatWhenAsked) {
 
 TEST_F(TweenTest, PingPongWritesBothEndsExactlyAndGoesBackOnTheSameCurve) {
     std::vector<float> seen;
-    Tween::Value(go, 0.1f, 0.9f, 0.5f).SetEase(Ease::InQuad).SetLoopPingPong(1).SetOnUpdate([&](float v) {
-        seen.push_back(v);
-    });
+    Tween::Value(go, 0.1f, 0.9f, 0.5f)
+        .SetEase(Ease::InQuad)
+        .SetLoopPingPong(1)
+        .SetOnUpdate([&](float v) { seen.push_back(v); });
     w.StepFrames(10);
     ASSERT_EQ(seen.size(), 8u);
     EXPECT_EQ(seen[3], 0.9f);
@@ -340,9 +352,10 @@ TEST_F(TweenTest, PausingDuringTheDelayHoldsTheDelay) {
 TEST_F(TweenTest, SetTimeKeepsTheFractionDone) {
     float last = 0;
     bool done = false;
-    TweenDescr& d = Tween::Value(go, 0.f, 1.f, 1.f).SetOnUpdate([&](float v) { last = v; }).SetOnComplete([&] {
-        done = true;
-    });
+    TweenDescr& d =
+        Tween::Value(go, 0.f, 1.f, 1.f).SetOnUpdate([&](float v) { last = v; }).SetOnComplete([&] {
+            done = true;
+        });
     w.StepFrames(4);
     d.SetTime(2.f);
     EXPECT_EQ(d.time(), 2.f);
@@ -430,8 +443,14 @@ TEST_F(TweenTest, AMissingTargetLogsAnErrorAndStillCompletes) {
         {"alpha", [&]() -> TweenDescr& { return Tween::Alpha(go, 0.f, 0.25f); }},
         {"canvas alpha", [&]() -> TweenDescr& { return Tween::CanvasAlpha(go, 0.f, 0.25f); }},
         {"volume", [&]() -> TweenDescr& { return Tween::Volume(go, 0.f, 0.25f); }},
-        {"anchored position", [&]() -> TweenDescr& { return Tween::AnchoredPosition(go, {1, 1}, 0.25f); }},
-        {"no object", []() -> TweenDescr& { return Tween::Move(nullptr, {1, 1, 1}, 0.25f); }},
+        {"anchored position",
+         [&]() -> TweenDescr& {
+             return Tween::AnchoredPosition(go, {1, 1}, 0.25f);
+         }},
+        {"no object",
+         []() -> TweenDescr& {
+             return Tween::Move(nullptr, {1, 1, 1}, 0.25f);
+         }},
     };
     for (const Case& c : cases) {
         w.log().Clear();
@@ -494,16 +513,30 @@ TEST(Ease, SpotValues) {
         float t, value;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutCubic, 0.5f, 0.5f},   {Ease::InQuart, 0.5f, 0.0625f},  {Ease::InQuint, 0.5f, 0.03125f},
-        {Ease::InSine, 0.5f, 1 - std::sqrt(0.5f)},                          {Ease::OutSine, 0.5f, std::sqrt(0.5f)},
-        {Ease::InOutSine, 0.5f, 0.5f},    {Ease::InExpo, 0.5f, 0.03125f},  {Ease::OutExpo, 0.5f, 0.96875f},
-        {Ease::InOutExpo, 0.5f, 0.5f},    {Ease::OutCirc, 0.5f, std::sqrt(0.75f)},
-        {Ease::InOutCirc, 0.5f, 0.5f},    {Ease::OutBounce, 1 / 2.75f, 1.f},
-        {Ease::InOutBounce, 0.5f, 0.5f},  {Ease::InOutBack, 0.5f, 0.5f},   {Ease::InOutElastic, 0.5f, 0.5f},
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutCubic, 0.5f, 0.5f},
+        {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::InSine, 0.5f, 1 - std::sqrt(0.5f)},
+        {Ease::OutSine, 0.5f, std::sqrt(0.5f)},
+        {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::InExpo, 0.5f, 0.03125f},
+        {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::InOutExpo, 0.5f, 0.5f},
+        {Ease::OutCirc, 0.5f, std::sqrt(0.75f)},
+        {Ease::InOutCirc, 0.5f, 0.5f},
+        {Ease::OutBounce, 1 / 2.75f, 1.f},
+        {Ease::InOutBounce, 0.5f, 0.5f},
+        {Ease::InOutBack, 0.5f, 0.5f},
+        {Ease::InOutElastic, 0.5f, 0.5f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.value, 1e-5f) << EaseName(c.ease);
+    for (const Case& c : cases)
+        EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.value, 1e-5f) << EaseName(c.ease);
 }
 
 TEST(Ease, OvershootsAndOscillationsGoWhereTheyShould) {
@@ -525,7 +558,8 @@ TEST(Ease, OvershootsAndOscillationsGoWhereTheyShould) {
     EXPECT_GT(punchMax, 0.9f);
     EXPECT_LE(punchMax, 1.f);
     // The swings die down towards the end.
-    EXPECT_LT(std::abs(EvaluateEase(Ease::Shake, 0.92f)), std::abs(EvaluateEase(Ease::Shake, 0.08f)));
+    EXPECT_LT(std::abs(EvaluateEase(Ease::Shake, 0.92f)),
+              std::abs(EvaluateEase(Ease::Shake, 0.08f)));
 }
 
 TEST(Ease, ContentNamesTheEasesByTheirEnumeratorNames) {
@@ -552,7 +586,9 @@ TEST_F(TweenTest, AnAuthoredCurveEasesTheTween) {
     // Up to 2 at the middle and back to 1.
     AnimationCurve curve{Keyframe(0, 0), Keyframe(0.5f, 2), Keyframe(1, 1)};
     std::vector<float> seen;
-    Tween::Value(go, 0.f, 10.f, 1.f).SetEase(curve).SetOnUpdate([&](float v) { seen.push_back(v); });
+    Tween::Value(go, 0.f, 10.f, 1.f).SetEase(curve).SetOnUpdate([&](float v) {
+        seen.push_back(v);
+    });
     w.StepFrames(8);
     ASSERT_EQ(seen.size(), 8u);
     EXPECT_FLOAT_EQ(seen[3], 20.f);

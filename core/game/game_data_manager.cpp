@@ -108,7 +108,8 @@ void GameDataManager::OnLevelSessionCompleted(const std::any&) {
     _currentSessionScore = 0;
     _currentSessionSecondaryScore = 0;
     // A lost level is not replayed either: the next load plays the next index.
-    _gameData.set_CurrentLevel(LevelManager::Session()->CurrentLevelIndex() + 1);
+    if (auto* session = LevelManager::Session())
+        _gameData.set_CurrentLevel(session->CurrentLevelIndex() + 1);
 }
 
 void GameDataManager::OnLevelRestarted() {

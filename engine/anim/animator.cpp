@@ -551,6 +551,14 @@ void Animator::Reflect(Fields& f) {
         params_.clear();
         bindTried_ = false;
         state_ = -1;
+        // Content checks see controller problems as errors of this field.
+        if (!controllerPath_.empty()) {
+            std::string error;
+            if (!AnimatorController::Load(controllerPath_, &error))
+                f.Error("controllerPath \"" + controllerPath_ + "\": " + error);
+        } else {
+            for (auto& p : inlineController_.Validate()) f.Error("controller: " + p);
+        }
     }
 }
 

@@ -205,28 +205,27 @@ std::unordered_map<std::string, std::shared_ptr<const AnimatorController>>& Cach
 ENGINE_STATIC_RESET([] { Cache().clear(); });
 }  // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
+std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path,
+                                                                  std::string* error) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto fail = [&](const std::string& why) -> std::shared_ptr<const AnimatorController> {
+        if (error)
+            *error = why;
+        else
+            Log::Error("Animator controller {}: {}", path, why);
+        return nullptr;
+    };
     std::string full = std::string(BRAMBLE_CONTENT_DIR) + "/" + path;
     std::ifstream in(full);
-    if (!in) {
-        Log::Error("Animator controller {}: file not found", path);
-        return nullptr;
-    }
+    if (!in) return fail("file not found");
     std::stringstream ss;
     ss << in.rdbuf();
     Json json = Json::parse(ss.str(), nullptr, false);
-    if (json.is_discarded()) {
-        Log::Error("Animator controller {}: not valid JSON", path);
-        return nullptr;
-    }
-    std::string error;
-    auto c = FromJson(json, &error);
-    if (!c) {
-        Log::Error("Animator controller {}: {}", path, error);
-        return nullptr;
-    }
+    if (json.is_discarded()) return fail("not valid JSON");
+    std::string why;
+    auto c = FromJson(json, &why);
+    if (!c) return fail(why);
     if (c->name.empty()) c->name = path;
     cache[path] = c;
     return c;

@@ -118,8 +118,10 @@ struct AnimatorController : public RuntimeAnimatorController {
     // Problems a content check reports (unknown states, clips or parameters, ...).
     std::vector<std::string> Validate() const;
 
-    // Reads content/<path> (cached by path); null, with the error logged, when it can't.
-    static std::shared_ptr<const AnimatorController> Load(const std::string& path);
+    // Reads content/<path> (cached by path); null when it can't, with the reason in `error`
+    // when given, else logged.
+    static std::shared_ptr<const AnimatorController> Load(const std::string& path,
+                                                          std::string* error = nullptr);
     static std::shared_ptr<AnimatorController> FromJson(const Json& json, std::string* error);
 
     const std::string& controllerName() const override { return name; }

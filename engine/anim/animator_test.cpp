@@ -338,6 +338,36 @@ TEST(AnimatorControllerTest, InlineControllerFromFieldsPlaysItsDefaultState) {
     EXPECT_EQ(anim->currentStateName(), "Open");
 }
 
+TEST(AnimatorControllerTest, ControllerFilesLoadOnceAndBadOnesAreFieldErrors) {
+    testing::TestWorld tw;
+    auto* go = GameObject::Create("Door");
+    auto* sink = go->AddComponent<EventSink>();
+    auto* anim = go->AddComponent<Animator>();
+    Json fields = Json::parse(R"({ "controllerPath": "../engine/anim/testdata/door.json" })");
+    Fields f(Fields::Mode::Read, &fields, nullptr);
+    anim->Reflect(f);
+    EXPECT_TRUE(f.errors().empty());
+    EXPECT_EQ(anim->runtimeAnimatorController(),
+              AnimatorController::Load("../engine/anim/testdata/door.json"));
+    anim->SetTrigger("Unlock");
+    tw.StepSeconds(0.6);
+    ASSERT_EQ(sink->got.size(), 1u);
+    EXPECT_EQ(sink->got[0].substr(0, 6), "Opened");
+
+    auto* other = GameObject::Create("Other")->AddComponent<Animator>();
+    Json bad = Json::parse(R"({ "controllerPath": "animators/no_such_controller.json" })");
+    Fields g(Fields::Mode::Read, &bad, nullptr);
+    other->Reflect(g);
+    ASSERT_EQ(g.errors().size(), 1u);
+    EXPECT_NE(g.errors()[0].find("file not found"), std::string::npos);
+
+    Json badInline = Json::parse(R"({ "controller": { "states": [ { "name": "A", "clip": "nope" } ] } })");
+    Fields h(Fields::Mode::Read, &badInline, nullptr);
+    GameObject::Create("Third")->AddComponent<Animator>()->Reflect(h);
+    ASSERT_EQ(h.errors().size(), 1u);
+    EXPECT_NE(h.errors()[0].find("nope"), std::string::npos) << h.errors()[0];
+}
+
 TEST(RecordingAnimatorTest, RecordsEverySetAndFiresEvents) {
     testing::TestWorld tw;
     auto* go = GameObject::Create("Popup");

@@ -4,6 +4,7 @@
 // itself or through a canvas group above it.
 #include <vector>
 
+#include "engine/content/binding.h"
 #include "engine/core/event.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -23,9 +24,12 @@ public:
     }
     // Code listeners only; the authored bindings stay, as a scene's bindings should.
     void RemoveAllListeners() { Clear(); }
-    int GetPersistentEventCount() const;
+    int GetPersistentEventCount() const { return static_cast<int>(bindings.size()); }
     // Bindings first, then listeners.
-    void Invoke(GameObject* context);
+    void Invoke() const;
+
+    // Authored calls of named operations.
+    std::vector<OperationBinding> bindings;
 };
 
 class Button : public Behaviour,

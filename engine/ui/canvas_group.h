@@ -5,10 +5,11 @@
 #include "engine/content/reflect.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
+#include "engine/tween/tweenable.h"
 
 namespace engine {
 
-class CanvasGroup : public Behaviour {
+class CanvasGroup : public Behaviour, public IAlphaTweenable {
     ENGINE_COMPONENT(CanvasGroup)
 public:
     float alpha() const { return alpha_; }
@@ -21,6 +22,9 @@ public:
     static float EffectiveAlpha(const GameObject* go);
     static bool EffectiveInteractable(const GameObject* go);
     static bool EffectiveBlocksRaycasts(const GameObject* go);
+
+    float GetTweenAlpha() const override { return alpha_; }
+    void SetTweenAlpha(float a) override { set_alpha(a); }
 
     void Reflect(Fields& f) override;
 

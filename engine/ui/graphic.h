@@ -8,6 +8,7 @@
 #include "engine/content/reflect.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
+#include "engine/tween/tweenable.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ struct UIVertex {
     Color color = Color::White();
 };
 
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public IColorTweenable {
 public:
     const Color& color() const { return color_; }
     virtual void set_color(const Color& c) { color_ = c; }
@@ -49,6 +50,10 @@ public:
     // A tint a button lays over the colour (its normal/pressed/disabled look).
     const Color& tint() const { return tint_; }
     void set_tint(const Color& c) { tint_ = c; }
+
+    // Colour tweens drive the colour itself.
+    Color GetTweenColor() const override { return color_; }
+    void SetTweenColor(const Color& c) override { set_color(c); }
 
     void Reflect(Fields& f) override;
 

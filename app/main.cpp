@@ -5,10 +5,34 @@
 
 #include "app/options.h"
 #include "app/presentation.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace {
+
+// The game starts from the services' boot scene when there is one, else from the main scene; a
+// --scene file replaces both.
+void StartGame(const app::Options& o, engine::World& world) {
+    engine::Content::InstallSceneSource();
+    if (!o.scene.empty()) return;
+    for (const char* name : {"Boot", "Main"}) {
+        if (engine::Content::HasScene(name)) {
+            world.LoadScene(name);
+            return;
+        }
+    }
+    engine::Log::Warning("No Boot or Main scene under {}; nothing to run",
+                         engine::Content::root());
+}
+
+int PrintPrefs(const std::string& dataDir) {
+    auto store = engine::PrefsStore::Open(dataDir + "/prefs.db");
+    for (auto& e : store->All()) std::printf("%s=%s\n", e.key.c_str(), e.value.c_str());
+    return 0;
+}
 
 int RunHeadless(const app::Options& o, engine::World& world) {
     long frames = o.frames ? *o.frames : -1;
@@ -47,7 +71,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!options->checkContent.empty())
+        return engine::Content::CheckAndReport(options->checkContent) == 0 ? 0 : 1;
+    if (options->printPrefs) return PrintPrefs(dataDir);
+
+    engine::PlayerPrefs::Open(dataDir + "/prefs.db");
     engine::World world;
+    StartGame(*options, world);
     if (app::WantsPresentation(*options)) return app::RunPresentation(*options, world);
     return RunHeadless(*options, world);
 }

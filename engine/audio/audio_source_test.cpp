@@ -63,6 +63,38 @@ TEST_F(AudioSourceTest, ClipLengthComesFromTheFile) {
     EXPECT_STREQ(Audio::device().name(), "null");
 }
 
+TEST_F(AudioSourceTest, OggLengthFromItsFirstAndLastPages) {
+    // Two Ogg pages: the Vorbis identification header (stereo, 22050 Hz), then a last page whose
+    // granule position says 33075 samples.
+    auto page = [](uint8_t type, uint64_t granule, const std::string& packet) {
+        std::string p = "OggS";
+        p += '\0';
+        p += static_cast<char>(type);
+        for (int i = 0; i < 8; ++i) p += static_cast<char>((granule >> (8 * i)) & 0xFF);
+        p += std::string(12, '\0');  // serial, sequence, checksum
+        p += '\1';
+        p += static_cast<char>(packet.size());
+        return p + packet;
+    };
+    std::string id = "\1vorbis";
+    id += std::string(4, '\0');
+    id += '\2';
+    for (int i = 0; i < 4; ++i) id += static_cast<char>((22050u >> (8 * i)) & 0xFF);
+    id += std::string(30 - id.size(), '\0');
+    std::ofstream(dir / "tune.ogg", std::ios::binary) << page(2, 0, id) << page(4, 33075, "x");
+    auto ogg = AudioClip::LoadFile((dir / "tune.ogg").string());
+    EXPECT_NEAR(ogg->length(), 1.5f, 1e-5f);
+    EXPECT_EQ(ogg->channels(), 2);
+    EXPECT_EQ(ogg->frequency(), 22050);
+
+    // Anything else is a silent clip, with a line in the log.
+    std::ofstream(dir / "junk.ogg", std::ios::binary) << "not a sound";
+    auto junk = AudioClip::LoadFile((dir / "junk.ogg").string());
+    EXPECT_TRUE(junk->isSilent());
+    EXPECT_EQ(junk->length(), 0.f);
+    EXPECT_TRUE(tw.log().Contains("can't read"));
+}
+
 TEST_F(AudioSourceTest, PlaysForTheClipsLengthOverPitch) {
     struct Case {
         float pitch;

@@ -5,9 +5,12 @@
 
 #include "app/options.h"
 #include "app/presentation.h"
+#include "engine/audio/audio.h"
 #include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/haptics/haptics.h"
+#include "engine/physics/pointer_raycaster.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_store.h"
 
@@ -77,6 +80,12 @@ int main(int argc, char** argv) {
 
     engine::PlayerPrefs::Open(dataDir + "/prefs.db");
     engine::World world;
+    engine::InstallPhysicsPointerRaycaster();
+    if (!options->headless) {
+        // Headless runs keep the silent devices, so they behave the same on every machine.
+        engine::Audio::OpenDevice();
+        engine::Haptics::SelectDevice();
+    }
     StartGame(*options, world);
     if (app::WantsPresentation(*options)) return app::RunPresentation(*options, world);
     return RunHeadless(*options, world);

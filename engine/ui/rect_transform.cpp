@@ -121,6 +121,7 @@ void RectTransform::ApplyLayout() {
     applying_ = true;
     Vector2 p = AnchorReference() + anchoredPosition_;
     Vector3 lp = localPosition();
+    laidOut_ = p;
     if (lp.x != p.x || lp.y != p.y) set_localPosition({p.x, p.y, lp.z});
     // Children's rectangles depend on this one.
     for (int i = 0; i < childCount(); ++i)
@@ -143,6 +144,15 @@ void RectTransform::OnTransformChanged() {
     if (parent() != lastParent_) {
         lastParent_ = parent();
         ApplyLayout();
+        return;
+    }
+    if (applying_) return;
+    // Code that sets the (local or world) position directly moves the anchored position with
+    // it, so the next layout keeps the rectangle where it was put.
+    Vector3 lp = localPosition();
+    if (lp.x != laidOut_.x || lp.y != laidOut_.y) {
+        anchoredPosition_ = Vector2(lp.x, lp.y) - AnchorReference();
+        laidOut_ = {lp.x, lp.y};
     }
 }
 

@@ -97,6 +97,8 @@ private:
     Vector2 rootSize_{0.f, 0.f};
     bool applying_ = false;
     Transform* lastParent_ = nullptr;
+    // The local x, y the layout last set; anything else means the position was set directly.
+    Vector2 laidOut_{0.f, 0.f};
 };
 
 }  // namespace engine

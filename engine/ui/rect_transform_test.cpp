@@ -147,6 +147,18 @@ TEST_F(RectTransformTest, ReparentingKeepsWorldPlacementOrLayout) {
     ExpectNear({laidOut->position().x, laidOut->position().y}, {1020, 30}, "laid-out position");
 }
 
+TEST_F(RectTransformTest, PositionSetDirectlyBecomesTheAnchoredPosition) {
+    RectTransform* rt = Child();  // anchored at the parent's centre (200, 100)
+    rt->set_localPosition({230, 140, 5});
+    ExpectNear(rt->anchoredPosition(), {30, 40}, "after local position");
+    rt->set_position({10, 20, 0});
+    ExpectNear(rt->anchoredPosition(), {-190, -80}, "after world position");
+    // Later layouts keep it relative to its anchor.
+    parent->set_sizeDelta({800, 200});
+    ExpectNear({rt->position().x, rt->position().y}, {210, 20}, "after the parent grew");
+    EXPECT_FLOAT_EQ(rt->localPosition().z, 0.f);
+}
+
 TEST_F(RectTransformTest, PivotChangeMovesTheRectangle) {
     RectTransform* rt = Child();
     rt->set_sizeDelta({100, 100});

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/component_walk.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
@@ -78,16 +79,18 @@ RectTransform* Canvas::rectTransform() const {
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        for (auto* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return false;
+        if (ui_detail::AnyComponent<Canvas>(t->gameObject(), [](Canvas* c) { return c->enabled(); }))
+            return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        for (auto* c : t->gameObject()->GetComponents<Canvas>())
+        ui_detail::AnyComponent<Canvas>(t->gameObject(), [&](Canvas* c) {
             if (c->enabled()) root = c;
+            return c->enabled();
+        });
     return root;
 }
 
@@ -116,14 +119,13 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
         stack.pop_back();
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) continue;
-        if (t != transform()) {
-            bool hidden = false;
-            for (auto* c : go->GetComponents<Canvas>())
-                if (!c->enabled()) hidden = true;
-            if (hidden) continue;
-        }
-        for (auto* g : go->GetComponents<Graphic>())
+        if (t != transform() &&
+            ui_detail::AnyComponent<Canvas>(go, [](Canvas* c) { return !c->enabled(); }))
+            continue;
+        ui_detail::AnyComponent<Graphic>(go, [&](Graphic* g) {
             if (g->enabled()) out.push_back(g);
+            return false;
+        });
         for (int i = t->childCount(); i-- > 0;) stack.push_back(t->GetChild(i));
     }
     return out;

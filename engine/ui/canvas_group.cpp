@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/component_walk.h"
 
 namespace engine {
 
@@ -14,11 +15,12 @@ template <typename F>
 void ForGroups(const GameObject* go, F&& f) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        ui_detail::AnyComponent<CanvasGroup>(t->gameObject(), [&](CanvasGroup* g) {
+            if (!g->isActiveAndEnabled()) return false;
             f(*g);
             if (g->ignoreParentGroups) stop = true;
-        }
+            return false;
+        });
         if (stop) return;
     }
 }

@@ -55,8 +55,8 @@ std::vector<RaycastResult> EventSystem::RaycastUI(const Vector2& pos) const {
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             Graphic* graphic = *g;
             if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
-            if (!CanvasGroup::EffectiveBlocksRaycasts(graphic->gameObject())) continue;
             if (!graphic->ContainsScreenPoint(pos)) continue;
+            if (!CanvasGroup::EffectiveBlocksRaycasts(graphic->gameObject())) continue;
             RaycastResult r;
             r.gameObject = graphic->gameObject();
             r.screenPosition = pos;

@@ -6,16 +6,20 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/component_walk.h"
 
 namespace engine {
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 Canvas* Graphic::canvas() const {
-    for (Transform* t = transform(); t; t = t->parent())
-        for (auto* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return c;
-    return nullptr;
+    Canvas* found = nullptr;
+    for (Transform* t = transform(); t && !found; t = t->parent())
+        ui_detail::AnyComponent<Canvas>(t->gameObject(), [&](Canvas* c) {
+            if (c->enabled()) found = c;
+            return found != nullptr;
+        });
+    return found;
 }
 
 std::array<Vector2, 4> Graphic::GetScreenCorners() const {
@@ -43,13 +47,32 @@ Rect Graphic::ScreenRect() const {
 }
 
 bool Graphic::ContainsScreenPoint(const Vector2& p) const {
-    // Behind the camera that sees it, a widget's projection is meaningless.
-    if (Canvas* cv = canvas())
-        if (Camera* cam = cv->rootCanvas()->EventCamera())
-            if (RectTransform* rt = rectTransform())
-                for (auto& w : rt->GetWorldCorners())
-                    if (cam->WorldToScreenPoint(w).z <= 0) return false;
-    auto c = GetScreenCorners();
+    RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    Canvas* cv = canvas();
+    Canvas* root = cv ? cv->rootCanvas() : nullptr;
+    Camera* cam = root ? root->EventCamera() : nullptr;
+    auto world = rt->GetWorldCorners();
+    std::array<Vector2, 4> c;
+    for (int i = 0; i < 4; ++i) {
+        if (cam) {
+            Vector3 s = cam->WorldToScreenPoint(world[i]);
+            // Behind the camera that sees it, a widget's projection is meaningless.
+            if (s.z <= 0) return false;
+            c[i] = {s.x, s.y};
+        } else {
+            c[i] = {world[i].x, world[i].y};
+        }
+    }
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& q : c) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    // A degenerate (zero-area) quad contains nothing.
+    if (x1 <= x0 || y1 <= y0 || p.x < x0 || p.x > x1 || p.y < y0 || p.y > y1) return false;
     // Inside a convex quad: on the same side of all four edges, whichever way it winds.
     bool pos = false, neg = false;
     for (int i = 0; i < 4; ++i) {
@@ -58,10 +81,7 @@ bool Graphic::ContainsScreenPoint(const Vector2& p) const {
         if (cross > 0) pos = true;
         if (cross < 0) neg = true;
     }
-    if (pos && neg) return false;
-    // A degenerate (zero-area) quad contains nothing.
-    Rect r = ScreenRect();
-    return r.width > 0 && r.height > 0;
+    return !(pos && neg);
 }
 
 float Graphic::EffectiveAlpha() const {

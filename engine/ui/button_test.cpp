@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
+#include "engine/testing/pointer.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -101,6 +102,23 @@ TEST_F(ButtonTest, BindingsRunBeforeListenersAndSurviveRemoveAll) {
     button->onClick.RemoveAllListeners();
     button->Press();
     EXPECT_EQ(calls, (std::vector<std::string>{"Open 2"}));
+}
+
+TEST_F(ButtonTest, TestKitGesturesReachIt) {
+    // Moved to the bottom-left corner: the kit finds it wherever it is.
+    auto* rt = static_cast<RectTransform*>(button->transform());
+    rt->set_anchorMin({0, 0});
+    rt->set_anchorMax({0, 0});
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+    EXPECT_TRUE(testing::TapOn(tw, button->gameObject()));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(testing::TapOn(tw, nullptr));
+    // Dragged off before the release: no click.
+    testing::Press(tw, {5, 5}, 2);
+    testing::DragTo(tw, {300, 300}, 2, 3);
+    testing::Release(tw, 2);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ButtonTest, TintFollowsPress) {

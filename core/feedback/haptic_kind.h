@@ -1,15 +1,5 @@
 #pragma once
-#include <cstdint>
+// The game passes the haptics layer's own kinds straight through; content names them the same way.
+#include "engine/haptics/haptic_kind.h"
 
-enum class HapticKind : int32_t {
-    Selection = 0,
-    Success = 1,
-    Warning = 2,
-    Failure = 3,
-    LightImpact = 4,
-    MediumImpact = 5,
-    HeavyImpact = 6,
-    RigidImpact = 7,
-    SoftImpact = 8,
-    None = 9,
-};
+using HapticKind = engine::HapticKind;

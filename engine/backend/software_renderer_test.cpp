@@ -7,6 +7,7 @@
 
 #include "engine/backend/png.h"
 #include "engine/backend/sdl_backend.h"
+#include "engine/content/content.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/layer_mask.h"
@@ -234,6 +235,24 @@ TEST(PngTest, WriteThenReadKeepsPixelsAndOrientation) {
     ASSERT_NE(tex, nullptr);
     EXPECT_EQ(tex->pixels(), px);
     EXPECT_FALSE(WritePng(file.string(), px, 4, 2));
+}
+
+TEST(PngTest, NamedSpritesLoadFromTheContentFolder) {
+    testing::TestWorld tw;
+    const std::string before = Content::root();
+    fs::path dir = fs::path(::testing::TempDir()) / "sprite_content";
+    fs::create_directories(dir / "sprites");
+    std::vector<Color32> px(8 * 4, Color32{10, 20, 30, 255});
+    ASSERT_TRUE(WritePng((dir / "sprites" / "coin.png").string(), px, 8, 4));
+    Content::SetRoot(dir.string());
+    Sprite* coin = Sprite::Load("coin");
+    Sprite* missing = Sprite::Load("no-such-sprite");
+    Content::SetRoot(before);
+    ASSERT_NE(coin->texture(), nullptr);
+    EXPECT_EQ(coin->rect(), (Rect{0, 0, 8, 4}));
+    EXPECT_EQ(coin->texture()->GetPixel32(7, 3), (Color32{10, 20, 30, 255}));
+    EXPECT_EQ(missing->texture(), nullptr);
+    EXPECT_EQ(missing->name(), "no-such-sprite");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace {
 struct Globals {
     RenderSettingsState settings;
     float shadowDistance = 150.f;
+    int qualityLevel = 2;
     int environmentUpdates = 0;
     Globals() { settings.skybox = RenderSettings::DefaultSkybox(); }
 };
@@ -113,6 +114,8 @@ Color RenderSettings::EffectiveAmbient() {
 
 float QualitySettings::shadowDistance() { return G().shadowDistance; }
 void QualitySettings::set_shadowDistance(float d) { G().shadowDistance = d; }
+int QualitySettings::GetQualityLevel() { return G().qualityLevel; }
+void QualitySettings::SetQualityLevel(int level) { G().qualityLevel = level < 0 ? 0 : level; }
 
 void DynamicGI::UpdateEnvironment() { ++G().environmentUpdates; }
 int DynamicGI::environmentUpdateCount() { return G().environmentUpdates; }

@@ -84,6 +84,9 @@ class QualitySettings {
 public:
     static float shadowDistance();
     static void set_shadowDistance(float d);
+    // 0 is the lowest level; backends may read it to pick cheaper effects.
+    static int GetQualityLevel();
+    static void SetQualityLevel(int level);
 };
 
 // Environment lighting is recomputed on demand in the engine the game was written for; here the

@@ -18,6 +18,12 @@ public:
     static void SetSafeArea(const Rect& area);
     static void SetDpi(float dpi);
 
+    // The size frames are rendered at before they are stretched over the window: the screen's
+    // own size until the game lowers it, and again after every SetSize. Clamped to 1..size.
+    static int renderWidth();
+    static int renderHeight();
+    static void SetRenderResolution(int width, int height);
+
     static constexpr int kDefaultWidth = 450;
     static constexpr int kDefaultHeight = 800;
 };

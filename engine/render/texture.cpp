@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 
@@ -116,7 +117,7 @@ Texture2D* Texture2D::Load(const std::string& name) {
     auto& lib = Library();
     if (auto it = lib.find(name); it != lib.end()) return it->second.get();
     namespace fs = std::filesystem;
-    const fs::path root = BRAMBLE_CONTENT_DIR;
+    const fs::path root = Content::root();
     std::shared_ptr<Texture2D> tex;
     for (const char* dir : {"textures", "sprites"}) {
         fs::path p = root / dir / (name + ".png");

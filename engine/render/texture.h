@@ -65,7 +65,8 @@ public:
     // Changes become visible to backends; kept for the engine's vocabulary.
     void Apply() { Touch(); }
 
-    // content/textures/<name>.png (or content/sprites/<name>.png); null when neither exists.
+    // textures/<name>.png (or sprites/<name>.png) under the content folder; null when neither
+    // exists.
     static Texture2D* Load(const std::string& name);
     // From a PNG file; null (and an error logged) when it can't be read.
     static std::shared_ptr<Texture2D> LoadFile(const std::string& path);

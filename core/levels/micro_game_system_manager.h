@@ -1,23 +1,61 @@
 #pragma once
-// The micro-game host. For now it keeps the template list and makes sure both micro-game orders
-// have one entry per level-order code; opening micro-games arrives with the micro-game base.
+// The micro-game host. It keeps one built copy of every micro-game template (inactive, never
+// started) so that each micro-game's own gate can be asked, builds the level's front or end
+// micro-game from the first template of the kind the level's order names, and relays its start
+// and close to the minigame that asked for it.
 #include <vector>
 
+#include "core/levels/micro_game_types.h"
 #include "core/levels/micro_games_prefab_list.h"
+#include "core/levels/mini_game_types.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
+
+namespace GameMechBehaviours::MiniGames {
+class MicroGameManager;
+}
 
 namespace Managers {
 
 class MicroGameSystemManager : public engine::Script {
     ENGINE_COMPONENT(MicroGameSystemManager)
 public:
+    using MicroGameManager = GameMechBehaviours::MiniGames::MicroGameManager;
+
     static MicroGameSystemManager* Instance();
+
+    engine::Event<> MicroGameStarted;
+    engine::Event<bool> MicroGameFinished;
 
     virtual void Initialize(const MicroGamesPrefabList& list);
 
+    // False when no template answers microType (an order entry of -1 asks for -2).
+    bool CheckMicroGameCanBeOpened(bool hasRewarded, MiniGameTypes miniType,
+                                   MicroGameTypes microType, bool frontMicroGame, bool is2D,
+                                   bool is3D, int prize, bool restarded);
+    // The level's front or end micro-game, built under the host; null when the order names none
+    // the host has.
+    MicroGameManager* InstantiateMicroGame(bool front);
+    void StartMicroGame(MiniGameTypes miniType);
+
+    // The micro-game built last (null once it has been destroyed).
+    MicroGameManager* CurrentMicroGameManager() const;
+    const std::vector<engine::Ref<MicroGameManager>>& MicroGames() const { return _microGames; }
+
+    void OnDestroy() override;
+
 protected:
     std::vector<engine::TemplateRef> _microGamePrefabs;
+
+private:
+    MicroGameManager* FindTemplate(MicroGameTypes type) const;
+    void OnMicroGameStarted();
+    void OnMicroGameFinished(bool rewardedWatched);
+
+    std::vector<engine::Ref<MicroGameManager>> _microGames;
+    engine::Ref<MicroGameManager> _currentMicroGameManager;
+    engine::Ref<engine::GameObject> _templatesHolder;
 };
 
 }  // namespace Managers

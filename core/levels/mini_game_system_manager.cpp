@@ -1,11 +1,33 @@
 #include "core/levels/mini_game_system_manager.h"
 
+#include <algorithm>
+
+#include "core/game/game_manager.h"
+#include "core/game/rewarded_keys_manager.h"
 #include "core/levels/level_manager.h"
+#include "core/meta_services/chest_opening_meta_mini_game_manager.h"
+#include "core/ui/overlays/mini_game_description_overlay_ui.h"
+#include "core/ui/tutorial_manager.h"
+#include "core/ui/ui_manager.h"
+#include "engine/content/content.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/statics.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/layer_mask.h"
+#include "engine/render/light.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/raw_image.h"
+#include "services/analytics/bc_analytics_utility.h"
 #include "services/boot/game_type_registry.h"
 
 namespace Managers {
+
+using GameMechBehaviours::MiniGames::FinishParameters;
 
 ENGINE_REGISTER_COMPONENT(MiniGameSystemManager);
 
@@ -24,15 +46,41 @@ engine::Event<int, const FeedbackList&> MiniGameSystemManager::MiniGameSecondary
 engine::Event<engine::Vector3, engine::Quaternion>
     MiniGameSystemManager::MiniGameInGameKeyCollected;
 
+using DRS = MiniGameSystemManager::DefaultRenderSettings;
+std::optional<engine::Material> DRS::Skybox;
+engine::Ref<engine::Light> DRS::Sun;
+bool DRS::UseSkyboxForEnvLighting = true;
+engine::Color DRS::AmbientLight;
+float DRS::ShadowDistance = 0.f;
+bool DRS::UseFog = false;
+engine::Color DRS::FogColor;
+engine::FogMode DRS::FogMode = engine::FogMode::ExponentialSquared;
+float DRS::FogStart = 0.f;
+float DRS::FogEnd = 0.f;
+float DRS::FogStrength = 0.f;
+
 namespace {
-engine::Ref<MiniGameSystemManager>& Instance_() {
-    static engine::Ref<MiniGameSystemManager> instance;
-    return instance;
+struct ClassState {
+    engine::Ref<MiniGameSystemManager> instance;
+    engine::Ref<MiniGameSystemManager::MiniGameManager> current;
+};
+ClassState& S() {
+    static ClassState s;
+    return s;
 }
 
 ENGINE_STATIC_RESET([] {
     using M = MiniGameSystemManager;
-    Instance_().reset();
+    S() = ClassState{};
+    DRS::Skybox.reset();
+    DRS::Sun = nullptr;
+    DRS::UseSkyboxForEnvLighting = true;
+    DRS::AmbientLight = engine::Color();
+    DRS::ShadowDistance = 0.f;
+    DRS::UseFog = false;
+    DRS::FogColor = engine::Color();
+    DRS::FogMode = engine::FogMode::ExponentialSquared;
+    DRS::FogStart = DRS::FogEnd = DRS::FogStrength = 0.f;
     M::FrontMicroGameStarted.Clear();
     M::FrontMicroGameFinished.Clear();
     M::EndMicroGameStarted.Clear();
@@ -63,18 +111,98 @@ ENGINE_STATIC_RESET([] {
             }});
     return true;
 }();
+
+// The kind a template's root minigame is authored as: the "_gameType" of the first component of
+// the root that has one (following a root that is itself an instance of another template).
+std::optional<MiniGameTypes> AuthoredKind(const engine::TemplateRef& ref, int depth = 0) {
+    if (ref.empty() || depth > 8) return std::nullopt;
+    const engine::Json* root = engine::Content::LoadTemplate(ref.path);
+    if (!root || !root->is_object()) return std::nullopt;
+    if (auto comps = root->find("components"); comps != root->end() && comps->is_array()) {
+        for (auto& c : *comps) {
+            auto fields = c.find("fields");
+            if (fields == c.end() || !fields->is_object()) continue;
+            auto kind = fields->find("_gameType");
+            if (kind == fields->end()) continue;
+            if (kind->is_number_integer()) return static_cast<MiniGameTypes>(kind->get<int>());
+            if (kind->is_string()) return ParseMiniGameTypes(kind->get<std::string>());
+        }
+    }
+    if (auto nested = root->find("template"); nested != root->end() && nested->is_string())
+        return AuthoredKind(engine::TemplateRef{nested->get<std::string>()}, depth + 1);
+    return std::nullopt;
+}
 }  // namespace
 
+void DRS::Capture() {
+    Skybox = engine::RenderSettings::skybox();
+    UseSkyboxForEnvLighting = engine::RenderSettings::ambientMode() == engine::AmbientMode::Skybox;
+    Sun = engine::RenderSettings::sun();
+    AmbientLight = engine::RenderSettings::ambientLight();
+    ShadowDistance = engine::QualitySettings::shadowDistance();
+    UseFog = engine::RenderSettings::fog();
+    FogMode = engine::RenderSettings::fogMode();
+    FogColor = engine::RenderSettings::fogColor();
+    FogStart = engine::RenderSettings::fogStartDistance();
+    FogEnd = engine::RenderSettings::fogEndDistance();
+    FogStrength = engine::RenderSettings::fogDensity();
+}
+
 MiniGameSystemManager* MiniGameSystemManager::Instance() {
-    return Instance_().get();
+    return S().instance.get();
+}
+
+MiniGameSystemManager::MiniGameManager* MiniGameSystemManager::CurrentMiniGameManager() {
+    return S().current.get();
+}
+
+engine::Camera* MiniGameSystemManager::TransitionCamera() const {
+    return _transitionCamera.get();
+}
+
+engine::Camera* MiniGameSystemManager::SnapshotCamera() const {
+    return _snapshotCamera.get();
+}
+
+void MiniGameSystemManager::Reflect(engine::Fields& f) {
+    f.Field("_transitionCamera", _transitionCamera);
+    f.Field("_snapshotCamera", _snapshotCamera);
+    f.Field("_backgroundImage", _backgroundImage);
 }
 
 void MiniGameSystemManager::Initialize(const MiniGamesPrefabList& list) {
-    Instance_() = this;
+    S().instance = this;
     _miniGamePrefabs = list.MiniGamePrefabs;
+
+    _renderTexture = std::make_shared<engine::RenderTexture>(engine::Screen::width(),
+                                                             engine::Screen::height(), 0);
+    _renderTexture->filterMode = engine::FilterMode::Point;
+    _renderTexture->depth = 16;
+    _renderTexture->Create();
+    if (auto* image = _backgroundImage.get()) image->set_texture(_renderTexture.get());
+    if (auto* cam = _snapshotCamera.get()) cam->set_targetTexture(_renderTexture.get());
+
+    DefaultRenderSettings::Capture();
+
     LevelManager::LevelDataLoaded.Add(this, &MiniGameSystemManager::OnLevelDataLoaded);
     LevelManager::LevelRestarted.Add(this, &MiniGameSystemManager::OnLevelRestarted);
     LevelManager::LevelSessionStarted.Add(this, &MiniGameSystemManager::OnLevelSessionStarted);
+    RewardedKeysManager::ChestMiniGameOpening.Add(
+        [this](ChestOpeningMetaMiniGameManager* room) {
+            OnOpenLighttAndShadowSettingsOverridable(room);
+        },
+        this);
+    RewardedKeysManager::RewardedGameClosed.Add(this, &MiniGameSystemManager::OnReturnToMinigame);
+}
+
+void MiniGameSystemManager::OnDestroy() {
+    CancelPendingTeardown();
+    LevelManager::LevelDataLoaded.Remove(this, &MiniGameSystemManager::OnLevelDataLoaded);
+    LevelManager::LevelRestarted.Remove(this, &MiniGameSystemManager::OnLevelRestarted);
+    LevelManager::LevelSessionStarted.Remove(this, &MiniGameSystemManager::OnLevelSessionStarted);
+    RewardedKeysManager::ChestMiniGameOpening.RemoveOwner(this);
+    RewardedKeysManager::RewardedGameClosed.Remove(this,
+                                                   &MiniGameSystemManager::OnReturnToMinigame);
 }
 
 void MiniGameSystemManager::OnLevelDataLoaded(bool restarted) {
@@ -83,11 +211,113 @@ void MiniGameSystemManager::OnLevelDataLoaded(bool restarted) {
     StartMiniGame(session->MiniGameType(), session->MiniGameLevelIndex(), restarted);
 }
 
-void MiniGameSystemManager::StartMiniGame(MiniGameTypes, int, bool) {}
+const engine::TemplateRef* MiniGameSystemManager::FindTemplate(MiniGameTypes type) {
+    for (auto& ref : _miniGamePrefabs)
+        if (AuthoredKind(ref) == type) return &ref;
+    return nullptr;
+}
 
-void MiniGameSystemManager::OnLevelRestarted() {}
+void MiniGameSystemManager::StartMiniGame(MiniGameTypes type, int miniGameLevel, bool restarted) {
+    const engine::TemplateRef* prefab = FindTemplate(type);
+    if (!prefab) {
+        engine::Log::Error("MiniGameSystemManager: no minigame template of kind {}",
+                           ToString(type));
+        return;
+    }
+    engine::GameObject* go = engine::Content::Instantiate(*prefab, transform(), true);
+    if (!go) return;
+    auto* miniGame = go->GetComponent<MiniGameManager>();
+    if (!miniGame) {
+        engine::Log::Error("MiniGameSystemManager: the template {} has no minigame at its root",
+                           prefab->path);
+        engine::DestroyImmediate(go);
+        return;
+    }
+    S().current = miniGame;
+    Subscribe(miniGame);
+    miniGame->ActivateMiniGame(miniGameLevel, restarted);
+}
 
-void MiniGameSystemManager::OnLevelSessionStarted() {}
+void MiniGameSystemManager::Subscribe(MiniGameManager* m) {
+    using H = MiniGameSystemManager;
+    m->Started.Add(this, &H::OnMiniGameStarted);
+    m->FrontMicroGameStarted.Add(this, &H::OnMiniGameFrontMicroGameStarted);
+    m->FrontMicroGameFinished.Add(this, &H::OnMiniGameFrontMicroGameFinished);
+    m->EndMicroGameStarted.Add(this, &H::OnMiniGameEndMicroGameStarted);
+    m->EndMicroGameFinished.Add(this, &H::OnMiniGameEndMicroGameFinished);
+    m->RewardedPopupOpening.Add(this, &H::OnMiniGameRewardedPopupOpening);
+    m->Scored.Add(this, &H::OnMiniGameScored);
+    m->SecondaryScored.Add(this, &H::OnMiniGameSecondaryScored);
+    m->InGameKeyCollected.Add(this, &H::OnMiniGameInGameKeyCollected);
+    m->Finished.Add(this, &H::OnMiniGameFinished);
+    m->RestartedInternally.Add(this, &H::OnMiniGameRestartedInternally);
+}
+
+void MiniGameSystemManager::UnsubscribeEndMicroGame(MiniGameManager* m) {
+    m->EndMicroGameStarted.Remove(this, &MiniGameSystemManager::OnMiniGameEndMicroGameStarted);
+    m->EndMicroGameFinished.Remove(this, &MiniGameSystemManager::OnMiniGameEndMicroGameFinished);
+}
+
+MiniGameTypes MiniGameSystemManager::LiveType() const {
+    if (auto* m = CurrentMiniGameManager()) return m->GameType();
+    auto* session = LevelManager::Session();
+    return session ? session->MiniGameType() : MiniGameTypes::NotTheFather;
+}
+
+void MiniGameSystemManager::OnMiniGameStarted() {
+    MiniGameStarted.Raise(LiveType());
+    auto* m = CurrentMiniGameManager();
+    if (m && m->HideRestartButton()) MiniGameStartedWithHideRestartOption.Raise();
+}
+
+void MiniGameSystemManager::OnMiniGameFrontMicroGameStarted() {
+    FrontMicroGameStarted.Raise(LiveType());
+}
+
+void MiniGameSystemManager::OnMiniGameFrontMicroGameFinished() {
+    FrontMicroGameFinished.Raise(LiveType());
+    StartPlayClock();
+}
+
+void MiniGameSystemManager::OnMiniGameEndMicroGameStarted() {
+    EndMicroGameStarted.Raise(LiveType());
+}
+
+void MiniGameSystemManager::OnMiniGameEndMicroGameFinished() {
+    EndMicroGameFinished.Raise(LiveType());
+}
+
+void MiniGameSystemManager::OnMiniGameRewardedPopupOpening() {
+    if (!_gamePlaySentOnThisGameplay) _gamePlayTime = engine::Time::time() - _gamePlayStartTime;
+}
+
+void MiniGameSystemManager::OnMiniGameScored(int amount, const FeedbackList& feedback) {
+    MiniGameScored.Raise(amount, feedback);
+}
+
+void MiniGameSystemManager::OnMiniGameSecondaryScored(int amount, const FeedbackList& feedback) {
+    MiniGameSecondaryScored.Raise(amount, feedback);
+}
+
+void MiniGameSystemManager::OnMiniGameInGameKeyCollected(engine::Vector3 screenPosition,
+                                                         engine::Quaternion rotation) {
+    MiniGameInGameKeyCollected.Raise(screenPosition, rotation);
+}
+
+void MiniGameSystemManager::OnMiniGameFinished(bool isSuccessful,
+                                               const FinishParameters& parameters) {
+    TakePlayTime();
+    SendAnalyticEvent(isSuccessful, parameters);
+    DisposeMiniGame(true, isSuccessful);
+}
+
+void MiniGameSystemManager::OnMiniGameRestartedInternally() {
+    auto* m = CurrentMiniGameManager();
+    if (m && m->HasOwnRestartSystem())
+        MiniGameRestartedWithHasOwnRestartOption.Raise();
+    else
+        MiniGameRestartedWithoutOwnRestartOption.Raise();
+}
 
 void MiniGameSystemManager::StartPlayClock() {
     _gamePlayTime = 0.f;
@@ -105,6 +335,212 @@ float MiniGameSystemManager::GetGameplayTime(bool reset, bool stopNow) {
     if (stopNow) TakePlayTime();
     if (reset) _gamePlaySentOnThisGameplay = true;
     return _gamePlayTime;
+}
+
+void MiniGameSystemManager::SendAnalyticEvent(bool isSuccessful,
+                                              const FinishParameters& parameters) {
+    AnalyticParameters table{{"ScreenName", "Game"},
+                             {"IsSuccess", isSuccessful},
+                             {"m_LevelDuration", _gamePlayTime}};
+    if (parameters) {
+        for (auto& [key, value] : *parameters)
+            if (!table.Add(key, value))
+                engine::Log::Error("MiniGameSystemManager: the finish parameter \"{}\" is one of "
+                                   "the level event's own and is dropped",
+                                   key);
+    }
+    BC_AnalyticsUtility::SendEventWithParameters(kLevelCompleteEvent, table, true, true);
+}
+
+void MiniGameSystemManager::OnLevelRestarted() {
+    TakePlayTime();
+    auto* m = CurrentMiniGameManager();
+    if (!m || m->HasOwnRestartSystem()) return;
+    // A frozen frame still waiting for a finished minigame must not outlive the restart: the
+    // restart tears that minigame down itself, now, and the level goes on.
+    CancelPendingTeardown();
+    DisposeMiniGame(false, true);
+}
+
+void MiniGameSystemManager::OnLevelSessionStarted() {
+    if (auto* cam = _transitionCamera.get()) cam->gameObject()->SetActive(false);
+}
+
+UIManager* MiniGameSystemManager::GameUI() {
+    return GameManager::Initialized() ? GameManager::UIManager() : nullptr;
+}
+
+void MiniGameSystemManager::DisposeMiniGame(bool isFinished, bool isSuccesful) {
+    MiniGameManager* m = CurrentMiniGameManager();
+    if (!m) return;
+    using H = MiniGameSystemManager;
+    m->Started.Remove(this, &H::OnMiniGameStarted);
+    m->FrontMicroGameStarted.Remove(this, &H::OnMiniGameFrontMicroGameStarted);
+    m->FrontMicroGameFinished.Remove(this, &H::OnMiniGameFrontMicroGameFinished);
+    m->RewardedPopupOpening.Remove(this, &H::OnMiniGameRewardedPopupOpening);
+    m->Scored.Remove(this, &H::OnMiniGameScored);
+    m->SecondaryScored.Remove(this, &H::OnMiniGameSecondaryScored);
+    m->Finished.Remove(this, &H::OnMiniGameFinished);
+    m->RestartedInternally.Remove(this, &H::OnMiniGameRestartedInternally);
+
+    engine::Ref<MiniGameManager> target(m);
+    Snapshot(m->MiniGameCamera(), !isFinished, [this, target, isFinished, isSuccesful] {
+        Teardown(target, isFinished, isSuccesful);
+    });
+}
+
+void MiniGameSystemManager::Snapshot(engine::Camera* targetCamera, bool isInstant,
+                                     std::function<void()> onComplete) {
+    engine::Camera* snap = _snapshotCamera.get();
+    if (snap && targetCamera) {
+        engine::Transform* st = snap->transform();
+        engine::Transform* tt = targetCamera->transform();
+        st->set_position(tt->position());
+        st->set_rotation(tt->rotation());
+        snap->clearFlags = targetCamera->clearFlags;
+        snap->backgroundColor = targetCamera->backgroundColor;
+        const int uiLayer = engine::LayerMask::NameToLayer("UI");
+        snap->cullingMask = uiLayer >= 0 ? targetCamera->cullingMask & ~(1 << uiLayer)
+                                         : targetCamera->cullingMask;
+        snap->orthographic = targetCamera->orthographic;
+        snap->orthographicSize = targetCamera->orthographicSize;
+        snap->fieldOfView = targetCamera->fieldOfView;
+    }
+    if (snap) {
+        snap->set_enabled(true);
+        snap->Render();
+    }
+    if (isInstant) {
+        if (snap) snap->set_enabled(false);
+        if (onComplete) onComplete();
+        return;
+    }
+    engine::Ref<engine::Camera> snapRef(snap);
+    auto id = std::make_shared<uint64_t>(0);
+    auto& call = engine::Tween::DelayedCall(
+        gameObject(), kFrozenFrameSeconds, [this, id, snapRef, onComplete = std::move(onComplete)] {
+            if (_pendingSnapshot == *id) _pendingSnapshot.reset();
+            if (auto* cam = snapRef.get()) cam->set_enabled(false);
+            if (onComplete) onComplete();
+        });
+    *id = call.uniqueId();
+    _pendingSnapshot = *id;
+}
+
+void MiniGameSystemManager::CancelPendingTeardown() {
+    if (!_pendingSnapshot) return;
+    engine::Tween::Cancel(*_pendingSnapshot, false);
+    _pendingSnapshot.reset();
+    if (auto* cam = _snapshotCamera.get()) cam->set_enabled(false);
+}
+
+void MiniGameSystemManager::Teardown(const engine::Ref<MiniGameManager>& miniGame,
+                                     bool isFinished, bool isSuccesful) {
+    MiniGameManager* m = miniGame.get();
+    // Gone already (a restart destroyed it first): nothing of this teardown is left to do.
+    if (!m || m->gameObject()->IsBeingDestroyed()) return;
+    const bool live = m == CurrentMiniGameManager();
+
+    if (auto* cam = _transitionCamera.get()) cam->gameObject()->SetActive(true);
+    // A minigame that is no longer the live one speaks for no level any more.
+    if (!live) UnsubscribeEndMicroGame(m);
+    m->DeActivateMiniGame();
+    UnsubscribeEndMicroGame(m);
+    RestoreRenderSettings();
+
+    const MiniGameTypes kind = m->GameType();
+    const bool hideRestart = m->HideRestartButton();
+    engine::Destroy(m->gameObject());
+    if (!live) return;
+    S().current = nullptr;
+    if (isFinished) {
+        MiniGameFinished.Raise(kind, std::any(MiniGameResult{isSuccesful, false}));
+        if (hideRestart) MiniGameFinishedWithHideRestartOption.Raise();
+    }
+}
+
+void MiniGameSystemManager::RestoreRenderSettings() {
+    engine::RenderSettings::set_skybox(DRS::Skybox);
+    if (auto* sun = DRS::Sun.get()) sun->gameObject()->SetActive(true);
+    engine::RenderSettings::set_sun(DRS::Sun.get());
+    engine::RenderSettings::set_fog(DRS::UseFog);
+    engine::RenderSettings::set_fogMode(DRS::FogMode);
+    engine::RenderSettings::set_fogColor(DRS::FogColor);
+    engine::RenderSettings::set_fogStartDistance(DRS::FogStart);
+    engine::RenderSettings::set_fogEndDistance(DRS::FogEnd);
+    engine::RenderSettings::set_fogDensity(DRS::FogStrength);
+    engine::DynamicGI::UpdateEnvironment();
+}
+
+void MiniGameSystemManager::OpenLightAndShadowSettingsOverridedPrefab(
+    const ILightAndShadowSettingsOverridable* o) {
+    if (!o) return;
+    using engine::RenderSettings;
+    RenderSettings::set_skybox(o->CustomSkyBox() ? o->CustomSkyBox() : DRS::Skybox);
+    engine::QualitySettings::set_shadowDistance(
+        o->UseCustomShadowDistance() ? o->CustomShadowDistance() : DRS::ShadowDistance);
+    if (o->UseSkyBoxAsEnvironmentLightingSource()) {
+        RenderSettings::set_ambientMode(engine::AmbientMode::Skybox);
+        RenderSettings::set_ambientLight(engine::Color::White());
+    } else {
+        RenderSettings::set_ambientMode(engine::AmbientMode::Flat);
+        RenderSettings::set_ambientLight(o->AmbientColor());
+    }
+    engine::Light* defaultSun = DRS::Sun.get();
+    if (engine::Light* sun = o->CustomSun()) {
+        RenderSettings::set_sun(sun);
+        if (defaultSun && defaultSun != sun) defaultSun->gameObject()->SetActive(false);
+    } else {
+        RenderSettings::set_sun(defaultSun);
+        if (defaultSun) defaultSun->gameObject()->SetActive(true);
+    }
+    if (o->UseFog()) {
+        RenderSettings::set_fog(true);
+        RenderSettings::set_fogMode(o->FogMode());
+        RenderSettings::set_fogColor(o->FogColor());
+        RenderSettings::set_fogStartDistance(o->FogStart());
+        RenderSettings::set_fogEndDistance(o->FogEnd());
+        RenderSettings::set_fogDensity(o->FogStrength());
+    } else {
+        RenderSettings::set_fog(DRS::UseFog);
+        RenderSettings::set_fogMode(DRS::FogMode);
+        RenderSettings::set_fogColor(DRS::FogColor);
+        RenderSettings::set_fogStartDistance(DRS::FogStart);
+        RenderSettings::set_fogEndDistance(DRS::FogEnd);
+        RenderSettings::set_fogDensity(DRS::FogStrength);
+    }
+    engine::DynamicGI::UpdateEnvironment();
+}
+
+void MiniGameSystemManager::OnOpenLighttAndShadowSettingsOverridable(
+    ILightAndShadowSettingsOverridable* overrideable) {
+    _toBeClosedOverlaysList.clear();
+    UIManager* ui = GameUI();
+    if (ui) {
+        for (OverlayTypes type :
+             {OverlayTypes::TutorialHandOverlayUI, OverlayTypes::MiniGameDescriptionOverlayUI,
+              OverlayTypes::KeySlotsRect3DOverlayUI, OverlayTypes::Floating3DRewardedKeyOverlayUI})
+            if (ui->IsOverlayOpen(type)) _toBeClosedOverlaysList.push_back(type);
+        for (OverlayTypes type : _toBeClosedOverlaysList) ui->CloseOverlay(type);
+    }
+    OpenLightAndShadowSettingsOverridedPrefab(overrideable);
+}
+
+void MiniGameSystemManager::OnReturnToMinigame() {
+    UIManager* ui = GameUI();
+    for (OverlayTypes type : _toBeClosedOverlaysList) {
+        if (type == OverlayTypes::Floating3DRewardedKeyOverlayUI) {
+            if (auto* keys = RewardedKeysManager::Instance()) keys->ReopenKeyLayer();
+            continue;
+        }
+        if (ui) ui->OpenOverlay(type);
+        if (type == OverlayTypes::MiniGameDescriptionOverlayUI)
+            UI::Overlays::MiniGameDescriptionOverlayUI::RestartDescription();
+        else if (type == OverlayTypes::TutorialHandOverlayUI)
+            TutorialManager::RestartTutorialHand();
+    }
+    _toBeClosedOverlaysList.clear();
+    if (auto* m = CurrentMiniGameManager()) OpenLightAndShadowSettingsOverridedPrefab(m);
 }
 
 }  // namespace Managers

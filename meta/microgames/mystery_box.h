@@ -1,0 +1,11 @@
+#pragma once
+// A mystery box: a rewarded ad opens it and wins the minigame's next item.
+#include "meta/microgames/item_offer_micro_game.h"
+
+namespace GameMechBehaviours::MicroGames {
+
+class MysteryBox : public ItemOfferMicroGame {
+    ENGINE_COMPONENT(MysteryBox)
+};
+
+}  // namespace GameMechBehaviours::MicroGames

@@ -1,0 +1,7 @@
+#include "meta/microgames/sashimi.h"
+
+namespace GameMechBehaviours::MicroGames {
+
+ENGINE_REGISTER_COMPONENT(Sashimi);
+
+}  // namespace GameMechBehaviours::MicroGames

@@ -1,0 +1,11 @@
+#pragma once
+// An item offer: a rewarded ad wins the minigame's next item.
+#include "meta/microgames/item_offer_micro_game.h"
+
+namespace GameMechBehaviours::MicroGames {
+
+class Sashimi : public ItemOfferMicroGame {
+    ENGINE_COMPONENT(Sashimi)
+};
+
+}  // namespace GameMechBehaviours::MicroGames

@@ -88,5 +88,6 @@ int main(int argc, char** argv) {
     }
     StartGame(*options, world);
     if (app::WantsPresentation(*options)) return app::RunPresentation(*options, world);
+    if (!options->scene.empty() && !app::LoadSceneFile(options->scene)) return 1;
     return RunHeadless(*options, world);
 }

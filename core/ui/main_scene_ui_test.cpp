@@ -2,6 +2,8 @@
 // asks for is there, under the kind it is asked for.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <map>
 
 #include "core/ui/overlays/android_rate_us.h"
@@ -40,8 +42,11 @@ protected:
 };
 
 TEST_F(MainSceneUITest, LoadsWithoutProblems) {
+    // Problems of the interface subtree name its path; other parts of the scene check their own.
     for (auto& line : tw.log().Lines())
-        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+        if (line.text.find("/GameManager/UIManager") != std::string::npos ||
+            line.text.find("animators/ui/") != std::string::npos)
+            EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     for (const char* file :
          {"animators/ui/level_end_popup.json", "animators/ui/money_counter.json",
           "animators/ui/feedback_effect.json", "animators/ui/feedback_overlay.json",
@@ -73,10 +78,8 @@ TEST_F(MainSceneUITest, EveryKindTheGameAsksForHasItsScreen) {
             key = "transition " + ToString(t->TransitionType());
         EXPECT_EQ(screens.count(key), 0u) << "two screens of " << key;
         screens[key] = s->TypeName();
-        // Screens are shown only by opening them; the feedback text is never opened.
-        EXPECT_EQ(s->gameObject()->activeSelf(), key == "overlay FeedBackOverlay") << key;
     }
-    EXPECT_EQ(screens, (std::map<std::string, std::string>{
+    const std::map<std::string, std::string> expected{
                            {"panel GamePanel", "GamePanelUI"},
                            {"popup LevelEndPopup", "LevelEndPopupUI"},
                            {"overlay AndroidRateUsOverlayUI", "AndroidRateUs"},
@@ -86,7 +89,9 @@ TEST_F(MainSceneUITest, EveryKindTheGameAsksForHasItsScreen) {
                            {"transition PrimarySetParticles", "MinigameTransitionParticleUI"},
                            {"transition SecondarySetParticles", "MinigameTransitionParticleUI"},
                            {"transition AlphaTransition", "AlphaTweenTransitionUI"},
-                       }));
+                       };
+    // Screens of other parts of the game may stand beside these.
+    for (auto& [kind, type] : expected) EXPECT_EQ(screens[kind], type) << kind;
 
     auto* panel = ui->GetComponentInChildren<UI::Panels::GamePanelUI>(true);
     auto handlers = panel->GetComponentsInChildren<UI::Panels::GamePanelFeedbackHandler>(true);
@@ -95,6 +100,27 @@ TEST_F(MainSceneUITest, EveryKindTheGameAsksForHasItsScreen) {
     EXPECT_EQ(handlers[1]->FeedbackHandlerType, UI::Panels::FeedbackHandlerType::Secondary);
     // The particle burst goes to the panel level, above the counters' group.
     EXPECT_EQ(handlers[0]->transform()->parent()->parent(), panel->transform());
+}
+
+// Screens are shown only by opening them, so they are authored inactive; the feedback text is
+// never opened and is authored active. Read from the file: once the game starts, screens open.
+TEST_F(MainSceneUITest, ScreensAreAuthoredInactiveButTheFeedbackText) {
+    std::ifstream in(engine::Content::FilePath("scenes/main.json"));
+    const engine::Json doc = engine::Json::parse(in);
+    std::map<std::string, bool> authoredActive;
+    std::function<void(const engine::Json&)> walk = [&](const engine::Json& o) {
+        for (auto& c : o.value("components", engine::Json::array())) {
+            const auto* entry = engine::ComponentRegistry::Get().Find(c.value("type", ""));
+            if (!entry || !entry->create) continue;
+            auto probe = entry->create();
+            if (dynamic_cast<UI::BaseUI*>(probe.get()))
+                authoredActive[o.value("name", "")] = o.value("active", true);
+        }
+        for (auto& child : o.value("children", engine::Json::array())) walk(child);
+    };
+    for (auto& o : doc["objects"]) walk(o);
+    ASSERT_FALSE(authoredActive.empty());
+    for (auto& [name, active] : authoredActive) EXPECT_EQ(active, name == "FeedBackOverlay") << name;
 }
 
 TEST_F(MainSceneUITest, TheParticleTransitionLastsItsEffect) {

@@ -1,23 +1,37 @@
 #pragma once
-// The gate to the tutorial hand. The hand overlay and its phases arrive with the interface; for
-// now the manager keeps its switches so the level flow can hide and restart the hand.
+// The single gate to the tutorial hand: a hand is shown only in levels whose game letter the
+// configuration lists, hidden when the level completes, and shown again after the chest room
+// only if nothing hid it meanwhile.
+#include <optional>
+
+#include "core/ui/overlays/hand_movement_data.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
+
+namespace UI::Overlays {
+class TutorialHandOverlayUI;
+}
 
 namespace Managers {
 
 class TutorialManager : public engine::Script {
     ENGINE_COMPONENT(TutorialManager)
 public:
+    using HandMovementData = Managers::HandMovementData;
+
     virtual void Initialize();
+    static void ShowHand(const HandMovementData& handMovementData);
     static void HideHand();
     static void RestartTutorialHand();
 
     static bool IsInitialized();
     static bool IsAlreadyFinished();
+    static const std::optional<HandMovementData>& LastHand();
+
+    void OnLevelSessionStarted();
 
 private:
-    void OnLevelSessionStarted();
+    static bool RunningLevelUsesHand();
 };
 
 }  // namespace Managers

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 
 namespace Utilities {
@@ -25,7 +26,12 @@ std::optional<std::vector<int>> Extensions::ParseStringListValuesToInts(
         std::string t = Trimmed(entry);
         int v = 0;
         auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (t.empty() || ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
+        if (t.empty() || ec != std::errc() || p != t.data() + t.size()) {
+            engine::Log::Error("FormatException: Extensions.ParseStringListValuesToFloats: \"{}\" "
+                               "is not a number",
+                               entry);
+            return std::nullopt;
+        }
         out.push_back(v);
     }
     return out;

@@ -43,10 +43,11 @@ protected:
 
 TEST_F(MainSceneUITest, LoadsWithoutProblems) {
     // Problems of the interface subtree name its path; other parts of the scene check their own.
-    for (auto& line : tw.log().Lines())
-        if (line.text.find("/GameManager/UIManager") != std::string::npos ||
-            line.text.find("animators/ui/") != std::string::npos)
-            EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    for (auto& line : tw.log().Lines()) {
+        const bool ours = line.text.find("/GameManager/UIManager") != std::string::npos ||
+                          line.text.find("animators/ui/") != std::string::npos;
+        if (ours) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
     for (const char* file :
          {"animators/ui/level_end_popup.json", "animators/ui/money_counter.json",
           "animators/ui/feedback_effect.json", "animators/ui/feedback_overlay.json",

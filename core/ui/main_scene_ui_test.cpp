@@ -46,7 +46,9 @@ TEST_F(MainSceneUITest, LoadsWithoutProblems) {
     for (auto& line : tw.log().Lines()) {
         const bool ours = line.text.find("/GameManager/UIManager") != std::string::npos ||
                           line.text.find("animators/ui/") != std::string::npos;
-        if (ours) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+        if (ours) {
+            EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+        }
     }
     for (const char* file :
          {"animators/ui/level_end_popup.json", "animators/ui/money_counter.json",

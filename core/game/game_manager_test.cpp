@@ -7,8 +7,8 @@
 #include "core/game/game_data_manager.h"
 #include "core/levels/level_manager.h"
 #include "core/testing/game_core_scene.h"
+#include "core/ui/popups/x3_collect_popup_ui.h"
 #include "core/ui/ui_manager.h"
-#include "core/ui/x3_collect_popup_ui.h"
 #include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
 

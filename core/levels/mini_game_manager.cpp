@@ -7,7 +7,7 @@
 #include "core/levels/micro_game_manager.h"
 #include "core/levels/micro_game_system_manager.h"
 #include "core/levels/mini_game_system_manager.h"
-#include "core/ui/rewarded_option_popup_ui.h"
+#include "core/ui/popups/rewarded_option_popup_ui.h"
 #include "core/ui/tutorial_manager.h"
 #include "core/ui/ui_manager.h"
 #include "core/util/l_tween_extension.h"

@@ -7,7 +7,7 @@
 #include "core/levels/mini_game_system_manager.h"
 #include "core/testing/mini_game_scene.h"
 #include "core/ui/panels/game_panel_ui.h"
-#include "core/ui/rewarded_option_popup_ui.h"
+#include "core/ui/popups/rewarded_option_popup_ui.h"
 #include "core/ui/ui_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"

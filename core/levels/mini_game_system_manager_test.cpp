@@ -9,7 +9,7 @@
 #include "core/testing/mini_game_scene.h"
 #include "core/ui/panels/game_panel_ui.h"
 #include "core/ui/popups/level_end_popup_ui.h"
-#include "core/ui/rewarded_option_popup_ui.h"
+#include "core/ui/popups/rewarded_option_popup_ui.h"
 #include "core/ui/ui_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"

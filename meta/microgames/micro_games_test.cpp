@@ -6,7 +6,7 @@
 #include "core/levels/micro_game_system_manager.h"
 #include "core/levels/mini_game_system_manager.h"
 #include "core/testing/mini_game_scene.h"
-#include "core/ui/rewarded_option_popup_ui.h"
+#include "core/ui/popups/rewarded_option_popup_ui.h"
 #include "engine/content/content.h"
 #include "engine/render/render_settings.h"
 #include "engine/testing/recording_animator.h"

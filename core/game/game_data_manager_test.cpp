@@ -115,10 +115,11 @@ TEST_F(GameDataManagerTest, MetaGameMoneyIsBookedAtOnceAndReported) {
 }
 
 TEST_F(GameDataManagerTest, KeysCountUpAndTheChestRoomResetsThem) {
-    for (int i = 0; i < 3; ++i) Managers::RewardedKeysManager::BubblePopped.Raise();
-    EXPECT_EQ(GameDataManager::KeyCount(), 3);
-    EXPECT_EQ(keyUpdates, 3);
-    Managers::RewardedKeysManager::RewardedGameOpening.Raise();
+    for (int i = 0; i < 2; ++i) Managers::RewardedKeysManager::BubblePopped.Raise();
+    EXPECT_EQ(GameDataManager::KeyCount(), 2);
+    EXPECT_EQ(keyUpdates, 2);
+    // The third key: the key manager opens the chest room, whose opening takes the keys back.
+    Managers::RewardedKeysManager::BubblePopped.Raise();
     EXPECT_EQ(GameDataManager::KeyCount(), 0);
     EXPECT_EQ(keyUpdates, 4);
     EXPECT_EQ(PlayerPrefs::GetInt("__REWARDEDKEYKEY__", -1), 0);

@@ -105,19 +105,23 @@ TEST_F(GameManagerTest, MoneyBubbleOverlaysOpenWithThePlayPhaseAndCloseAroundThe
     GameConfig::SetSecondaryMoneyBubbleGames({"B", "R"});
     GameCoreScene scene(GameCoreScene::BuiltInRecords());
     scene.Start();  // level 0 is Ba
-    using Managers::UIManager;
-    EXPECT_EQ(UIManager::ActiveOverlayTypes(),
+    // The tutorial-hand overlay stays open for the whole run; only the money overlays matter here.
+    auto moneyOverlays = [] {
+        auto open = Managers::UIManager::ActiveOverlayTypes();
+        std::erase(open, OverlayTypes::TutorialHandOverlayUI);
+        return open;
+    };
+    EXPECT_EQ(moneyOverlays(),
               (std::vector<OverlayTypes>{OverlayTypes::Floating3DRewardedPrimaryMoneyOverlayUI,
                                          OverlayTypes::Floating3DRewardedSecondaryMoneyOverlayUI}));
     scene.host->StartEndMicroGame();
-    EXPECT_TRUE(UIManager::ActiveOverlayTypes().empty());
+    EXPECT_TRUE(moneyOverlays().empty());
     scene.host->FinishEndMicroGame();  // closing closed overlays is harmless
-    EXPECT_TRUE(UIManager::ActiveOverlayTypes().empty());
+    EXPECT_TRUE(moneyOverlays().empty());
 
     scene.host->Finish(true);
     scene.NextLevel();  // Ra: secondary only
-    EXPECT_EQ(UIManager::ActiveOverlayTypes(),
-              std::vector<OverlayTypes>{OverlayTypes::Floating3DRewardedSecondaryMoneyOverlayUI});
+    EXPECT_EQ(moneyOverlays(), std::vector<OverlayTypes>{OverlayTypes::Floating3DRewardedSecondaryMoneyOverlayUI});
 }
 
 TEST_F(GameManagerTest, AMissingManagerStopsStartUpThereWithItsName) {

@@ -38,6 +38,10 @@ void TutorialManager::Initialize() {
     S()._isInitialized = true;
 }
 
+void TutorialManager::OnDestroy() {
+    LevelManager::LevelSessionStarted.Remove(this, &TutorialManager::OnLevelSessionStarted);
+}
+
 bool TutorialManager::RunningLevelUsesHand() {
     const auto* session = LevelManager::Session();
     return session && GameConfig::CanGameTutorialHand(session->GameType());

@@ -29,6 +29,7 @@ public:
     static const std::optional<HandMovementData>& LastHand();
 
     void OnLevelSessionStarted();
+    void OnDestroy() override;
 
 private:
     static bool RunningLevelUsesHand();

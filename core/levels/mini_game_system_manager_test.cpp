@@ -16,6 +16,7 @@
 #include "engine/render/layer_mask.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/ui/raw_image.h"
 
@@ -110,7 +111,7 @@ TEST_F(MiniGameHostTest, AWinEndsTheLevelBehindAFrozenFrame) {
         << "the transition camera comes on with the teardown";
     EXPECT_TRUE(s.snapshotCamera->enabled());
     EXPECT_TRUE(s.host()->HasPendingTeardown());
-    EXPECT_GE(s.host()->FrozenFrame()->renderCount(), 0);
+    EXPECT_GE(s.host()->FrozenFrame()->renderCount(), 1) << "rendered once at the finish";
     EXPECT_EQ(Host::CurrentMiniGameManager(), game);
     EXPECT_EQ(log->finished, 0);
 
@@ -142,6 +143,8 @@ TEST_F(MiniGameHostTest, TheFrozenFrameTextureIsTheSnapshotCamerasTarget) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(s.snapshotCamera->targetTexture(), frame);
     EXPECT_EQ(s.backgroundImage->texture(), frame);
+    EXPECT_EQ(frame->width(), engine::Screen::width());
+    EXPECT_EQ(frame->height(), engine::Screen::height());
     EXPECT_EQ(frame->filterMode, engine::FilterMode::Point);
     EXPECT_EQ(frame->depth, 16);
     EXPECT_TRUE(frame->IsCreated());

@@ -36,8 +36,10 @@ ClassState& S() {
 }
 ENGINE_STATIC_RESET([] { S() = ClassState{}; });
 
-GameManager& I() {
-    return *S()._instance;
+// Null once the game manager is gone (or before it exists): stand-alone minigames and screens
+// ask for managers too.
+GameManager* I() {
+    return S()._instance.get();
 }
 }  // namespace
 
@@ -46,34 +48,44 @@ bool GameManager::Initialized() {
 }
 
 Managers::UIManager* GameManager::UIManager() {
-    return I()._uIManager.get();
+    auto* g = I();
+    return g ? g->_uIManager.get() : nullptr;
 }
 Managers::LevelManager* GameManager::LevelManager() {
-    return I()._levelManager.get();
+    auto* g = I();
+    return g ? g->_levelManager.get() : nullptr;
 }
 Managers::GameDataManager* GameManager::GameDataManager() {
-    return I()._gameDataManager.get();
+    auto* g = I();
+    return g ? g->_gameDataManager.get() : nullptr;
 }
 Managers::AssetsManager* GameManager::AssetsManager() {
-    return I()._assetsManager.get();
+    auto* g = I();
+    return g ? g->_assetsManager.get() : nullptr;
 }
 Managers::MiniGameSystemManager* GameManager::MiniGameSystemManager() {
-    return I()._miniGameSystemManager.get();
+    auto* g = I();
+    return g ? g->_miniGameSystemManager.get() : nullptr;
 }
 Managers::MicroGameSystemManager* GameManager::MicroGameSystemManager() {
-    return I()._microGameSystemManager.get();
+    auto* g = I();
+    return g ? g->_microGameSystemManager.get() : nullptr;
 }
 Managers::TutorialManager* GameManager::TutorialManager() {
-    return I()._tutorialManager.get();
+    auto* g = I();
+    return g ? g->_tutorialManager.get() : nullptr;
 }
 Managers::RewardedKeysManager* GameManager::RewardedKeysManager() {
-    return I()._rewardedKeysManager.get();
+    auto* g = I();
+    return g ? g->_rewardedKeysManager.get() : nullptr;
 }
 Managers::RewardedObjectManager* GameManager::RewardedObjectManager() {
-    return I()._rewardedObjectManager.get();
+    auto* g = I();
+    return g ? g->_rewardedObjectManager.get() : nullptr;
 }
 ::SoundManager* GameManager::SoundManager() {
-    return I()._soundManager.get();
+    auto* g = I();
+    return g ? g->_soundManager.get() : nullptr;
 }
 
 void GameManager::Reflect(engine::Fields& f) {

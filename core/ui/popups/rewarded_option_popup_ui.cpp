@@ -14,15 +14,12 @@ namespace UI::Popups {
 
 ENGINE_REGISTER_COMPONENT(RewardedOptionPopupUI);
 
-// The stand-in that declared these events first still defines them while it is in the tree.
-#if !__has_include("core/ui/rewarded_option_popup_ui.h")
 engine::Event<> RewardedOptionPopupUI::NoThanksClicked;
 engine::Event<> RewardedOptionPopupUI::WatchRewardedButtonClicked;
 ENGINE_STATIC_RESET([] {
     RewardedOptionPopupUI::NoThanksClicked.Clear();
     RewardedOptionPopupUI::WatchRewardedButtonClicked.Clear();
 });
-#endif
 
 void RewardedOptionPopupUI::Reflect(engine::Fields& f) {
     PopupUI::Reflect(f);

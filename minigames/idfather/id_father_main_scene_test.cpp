@@ -1,0 +1,164 @@
+// The shipped main scene played through scripted taps, the way `app --input` replays them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "core/game/game_data_manager.h"
+#include "core/levels/level_manager.h"
+#include "core/levels/mini_game_system_manager.h"
+#include "core/ui/ui_manager.h"
+#include "engine/backend/input_replay.h"
+#include "engine/content/content.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/testing/test_world.h"
+#include "engine/ui/button.h"
+#include "minigames/idfather/id_father_minigame_manager.h"
+#include "minigames/idfather/stamp_manager.h"
+#include "services/testing/recording_services.h"
+
+namespace GameMechBehaviours::MiniGames {
+namespace {
+
+using engine::Json;
+
+// The main scene's game tree as a template, with the second-chance popups put in when the scene
+// does not carry them yet.
+std::string MainSceneTemplate() {
+    std::ifstream in(engine::Content::FilePath("scenes/main.json"));
+    Json scene = Json::parse(in);
+    Json root = scene["objects"][0];
+    Json* popupParent = nullptr;
+    std::function<void(Json&)> find = [&](Json& o) {
+        if (o.value("name", "") == "PopupParent") popupParent = &o;
+        if (o.contains("children"))
+            for (auto& c : o["children"]) find(c);
+    };
+    find(root);
+    EXPECT_NE(popupParent, nullptr);
+    if (!popupParent) return "";
+    auto& children = (*popupParent)["children"];
+    for (auto [type, card] : {std::pair{"SecondChanceRetryPopup", "retry_card"},
+                              std::pair{"SecondChanceSkipPopup", "skip_card"}}) {
+        bool present = false;
+        for (auto& c : children) present = present || c.value("name", "") == type;
+        if (present) continue;
+        children.push_back(
+            {{"name", type},
+             {"active", false},
+             {"layer", "UI"},
+             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}},
+             {"components",
+              {{{"type", "RewardedOptionPopupUI"},
+                {"fields",
+                 {{"_type", type},
+                  {"PopupTemplates",
+                   {std::string("templates/second_chance/") + card + ".json"}}}}}}}});
+    }
+    engine::Content::AddTemplate("test/main_scene.json", {{"template", root}});
+    return "test/main_scene.json";
+}
+
+class IDFatherMainSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PlayerPrefs::UseInMemory();
+        const std::string path = MainSceneTemplate();
+        ASSERT_FALSE(path.empty());
+        ASSERT_NE(engine::Content::Instantiate(engine::TemplateRef{path}), nullptr);
+    }
+
+    // Taps an object by name now, through a one-line input script.
+    void Tap(const std::string& target) {
+        const double now = engine::Time::unscaledTime();
+        std::string error;
+        auto events = engine::ParseInputScript(
+            "at " + std::to_string(now) + " tap " + target + "\n", error);
+        ASSERT_TRUE(events) << error;
+        ASSERT_NE(engine::FindByNameOrPath(tw.world(), target), nullptr) << target;
+        engine::InputReplay replay(std::move(*events));
+        for (int frame = 0; frame < 4; ++frame) {
+            replay.Inject(tw.world(), engine::Time::unscaledTime() + tw.dt());
+            tw.StepFrame();
+        }
+    }
+    bool StepUntil(const std::function<bool()>& done, double maxSeconds) {
+        for (double t = 0; t < maxSeconds; t += tw.dt()) {
+            if (done()) return true;
+            tw.StepFrame();
+        }
+        return done();
+    }
+    IDFatherMinigameManager* Game() {
+        return dynamic_cast<IDFatherMinigameManager*>(
+            Managers::MiniGameSystemManager::CurrentMiniGameManager());
+    }
+    // Waits for a man at the desk and the buttons grown to full size.
+    bool Ready() {
+        const bool ready = StepUntil(
+            [this] {
+                auto* g = Game();
+                auto* b = g && g->Stamps() ? g->Stamps()->Buttons().RealButton.get() : nullptr;
+                return b && b->interactable();
+            },
+            10);
+        tw.StepSeconds(0.3);
+        return ready;
+    }
+    int LevelCandidates() {
+        auto* g = Game();
+        return g && g->CurrentLevel() ? static_cast<int>(g->CurrentLevel()->FatherCandidates.size())
+                                      : -1;
+    }
+    bool PopupOpen(PopupTypes type) { return Managers::UIManager::ActivePopupType() == type; }
+
+    engine::testing::TestWorld tw;
+    services::testing::RecordingServices services;
+};
+
+TEST_F(IDFatherMainSceneTest, WinThenSecondChanceThenGiveUp) {
+    // Ba: the real father alone.
+    ASSERT_TRUE(Ready());
+    ASSERT_EQ(LevelCandidates(), 1);
+    const int first = Managers::GameDataManager::CurrentLevel();
+    Tap("RealButton");
+    ASSERT_EQ(Game()->Stamps()->Index(), 1) << "the tap missed the button";
+    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::LevelEndPopup); }, 6));
+    ASSERT_TRUE(StepUntil([this] { return LevelCandidates() == 2; }, 10)) << "Bb did not start";
+    EXPECT_GT(Managers::GameDataManager::CurrentLevel(), first);
+    const int second = Managers::GameDataManager::CurrentLevel();
+
+    // Bb: stamp the fake as real, take the second chance.
+    ASSERT_TRUE(Ready());
+    Tap("RealButton");
+    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::SecondChanceRetryPopup); }, 3));
+    tw.StepSeconds(0.6);
+    Tap("RewardedButton");
+    ASSERT_TRUE(services.ads().rewardedShowing());
+    services.ads().FinishRewarded(AdResult::REWARD);
+    ASSERT_TRUE(StepUntil([this] { return Game() && Game()->Stamps()->Index() == 0; }, 3));
+    ASSERT_TRUE(Ready());
+    Tap("FakeButton");
+    ASSERT_TRUE(Ready());
+    Tap("RealButton");
+    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::LevelEndPopup); }, 6));
+    ASSERT_TRUE(StepUntil([this] { return LevelCandidates() == 3; }, 10)) << "Bc did not start";
+    EXPECT_GT(Managers::GameDataManager::CurrentLevel(), second);
+    const int third = Managers::GameDataManager::CurrentLevel();
+
+    // Bc: wrong again, and decline.
+    ASSERT_TRUE(Ready());
+    Tap("RealButton");
+    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::SecondChanceRetryPopup); }, 3));
+    tw.StepSeconds(0.6);
+    Tap("NoThanksButton");
+    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::LevelEndPopup); }, 3));
+    ASSERT_TRUE(StepUntil([this] { return LevelCandidates() == 1; }, 10)) << "Ba did not come back";
+    EXPECT_GT(Managers::GameDataManager::CurrentLevel(), third);
+}
+
+}  // namespace
+}  // namespace GameMechBehaviours::MiniGames

@@ -3,14 +3,19 @@
 // started) so that each micro-game's own gate can be asked, builds the level's front or end
 // micro-game from the first template of the kind the level's order names, and relays its start
 // and close to the minigame that asked for it.
+#include <optional>
 #include <vector>
 
+#include "core/levels/i_light_and_shadow_settings_overridable.h"
 #include "core/levels/micro_game_types.h"
 #include "core/levels/micro_games_prefab_list.h"
 #include "core/levels/mini_game_types.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/math/math.h"
+#include "engine/render/material.h"
+#include "engine/render/render_settings.h"
 
 namespace GameMechBehaviours::MiniGames {
 class MicroGameManager;
@@ -23,7 +28,30 @@ class MicroGameSystemManager : public engine::Script {
 public:
     using MicroGameManager = GameMechBehaviours::MiniGames::MicroGameManager;
 
+    // The scene's lighting as it was when the host started.
+    struct DefaultRenderSettings {
+        static std::optional<engine::Material> Skybox;
+        static engine::Ref<engine::Light> Sun;
+        static bool UseSkyboxForEnvLighting;
+        static engine::Color AmbientLight;
+        static float ShadowDistance;
+        static bool UseFog;
+        static engine::Color FogColor;
+        static engine::FogMode FogMode;
+        static float FogStart;
+        static float FogEnd;
+        static float FogStrength;
+
+        static void Capture();
+    };
+
     static MicroGameSystemManager* Instance();
+
+    // A light override of the host's own, unused by the flow (micro-games are lit through the
+    // minigame host): fog always goes off, and a custom sun always puts the default one away.
+    static void OpenLightAndShadowSettingsOverridedPrefab(
+        const GameMechBehaviours::Interfaces::ILightAndShadowSettingsOverridable*
+            settingOverridable);
 
     engine::Event<> MicroGameStarted;
     engine::Event<bool> MicroGameFinished;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "core/levels/micro_game_manager.h"
+#include "core/levels/micro_game_system_manager.h"
 #include "core/templates/template_mini_game_manager.h"
 #include "core/testing/mini_game_scene.h"
 #include "core/ui/overlays/feedback_ui.h"
 #include "core/ui/testing/ui_test_kit.h"
 #include "engine/core/world.h"
+#include "engine/render/light.h"
+#include "engine/render/render_settings.h"
 #include "engine/testing/recording_animator.h"
 #include "engine/ui/text.h"
 
@@ -77,6 +80,36 @@ TEST_F(MicroGameTemplateTest, AWatchedAdOfItsOwnPlacementClosesItRewarded) {
     EXPECT_EQ(finished, std::vector<bool>{true});
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_EQ(s.scene.services.analytics().Count("GD_LevelComplete"), 1);
+}
+
+// The host's own light override, which the flow never calls: fog goes off whatever the
+// micro-game asks, and a custom sun puts the scene's sun away.
+TEST(MicroGameHostLightTest, FogAlwaysGoesOffAndACustomSunReplacesTheScenesOne) {
+    engine::testing::TestWorld tw;
+    MiniGameScene s{tw};
+    auto* sceneSun = tw.MakeWith<engine::Light>("SceneSun");
+    engine::RenderSettings::set_sun(sceneSun);
+    engine::RenderSettings::set_fog(true);
+    s.Start();
+    using Host = Managers::MicroGameSystemManager;
+    EXPECT_EQ(Host::DefaultRenderSettings::Sun.get(), sceneSun);
+    EXPECT_TRUE(Host::DefaultRenderSettings::UseFog);
+
+    auto* object = tw.Make("Offer");
+    object->SetActive(false);
+    auto* micro = object->AddComponent<MicroGameTemplate>();
+    auto* ownSun = tw.MakeWith<engine::Light>("OwnSun", object);
+    Author(micro, {{"_useFog", true}, {"_customSun", "sun"}}, {{"sun", ownSun}});
+    Host::OpenLightAndShadowSettingsOverridedPrefab(micro);
+    EXPECT_FALSE(engine::RenderSettings::fog());
+    EXPECT_EQ(engine::RenderSettings::sun(), ownSun);
+    EXPECT_FALSE(sceneSun->gameObject()->activeSelf());
+
+    Author(micro, {{"_customSun", nullptr}});
+    Host::OpenLightAndShadowSettingsOverridedPrefab(micro);
+    EXPECT_EQ(engine::RenderSettings::sun(), sceneSun);
+    EXPECT_TRUE(sceneSun->gameObject()->activeSelf());
+    EXPECT_FALSE(engine::RenderSettings::fog());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 void StartGame(const app::Options& o, engine::World& world) {
     engine::Content::InstallSceneSource();
     if (!o.scene.empty()) return;
-    for (const char* name : {"Boot", "Main"}) {
+    for (const char* name : {"Boot", "boot", "Main", "main"}) {
         if (engine::Content::HasScene(name)) {
             world.LoadScene(name);
             return;

@@ -44,6 +44,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o) {
 SdlBackend::~SdlBackend() {
     Camera::SetRenderer(nullptr);
     renderer_.reset();
+    if (lowRes_) SDL_DestroyTexture(lowRes_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -134,6 +135,30 @@ bool SdlBackend::PumpEvents() {
 }
 
 void SdlBackend::Present() {
+    // A render resolution below the screen's is drawn into a smaller target and stretched over
+    // the output, so fewer pixels are rasterised; the drawing itself keeps screen coordinates.
+    const int sw = Screen::width(), sh = Screen::height();
+    const int rw = Screen::renderWidth(), rh = Screen::renderHeight();
+    if (rw > 0 && rh > 0 && sw > 0 && sh > 0 && (rw < sw || rh < sh)) {
+        if (!lowRes_ || lowResWidth_ != rw || lowResHeight_ != rh) {
+            if (lowRes_) SDL_DestroyTexture(lowRes_);
+            lowRes_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rw, rh);
+            lowResWidth_ = rw;
+            lowResHeight_ = rh;
+            if (!lowRes_) Log::Error("SDL: no {}x{} render target: {}", rw, rh, SDL_GetError());
+        }
+        if (lowRes_ && SDL_SetRenderTarget(sdl_, lowRes_) == 0) {
+            SDL_RenderSetScale(sdl_, float(rw) / float(sw), float(rh) / float(sh));
+            renderer_->SetLogicalSize(sw, sh);
+            renderer_->DrawFrame();
+            renderer_->SetLogicalSize(0, 0);
+            SDL_RenderSetScale(sdl_, 1.f, 1.f);
+            SDL_SetRenderTarget(sdl_, nullptr);
+            SDL_RenderCopy(sdl_, lowRes_, nullptr, nullptr);
+            if (window_) SDL_RenderPresent(sdl_);
+            return;
+        }
+    }
     renderer_->DrawFrame();
     if (window_) SDL_RenderPresent(sdl_);
 }

@@ -46,6 +46,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SoftwareRenderer> renderer_;
+    SDL_Texture* lowRes_ = nullptr;  // the target while the render resolution is lowered
+    int lowResWidth_ = 0, lowResHeight_ = 0;
     std::map<SDL_FingerID, int> fingers_;
     bool videoInit_ = false;
     bool quit_ = false;

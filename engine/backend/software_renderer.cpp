@@ -656,6 +656,10 @@ void SoftwareRenderer::DrawFrame() {
     PruneUploads();
     int width = 0, height = 0;
     OutputSize(width, height);
+    if (logicalWidth_ > 0 && logicalHeight_ > 0) {
+        width = logicalWidth_;
+        height = logicalHeight_;
+    }
     auto cameras = Camera::allCameras();
     for (Camera* c : cameras)
         if (RenderTexture* target = c->targetTexture()) {

@@ -33,6 +33,12 @@ public:
     void DrawFrame();
     // What `camera` sees, into `target` (the texture's pixels are replaced).
     void RenderToTexture(Camera& camera, RenderTexture& target);
+    // Draw in a coordinate space of this size instead of the output's (0 = the output's); with a
+    // render scale the backend draws screen-sized coordinates into a smaller target.
+    void SetLogicalSize(int width, int height) {
+        logicalWidth_ = width;
+        logicalHeight_ = height;
+    }
     // What was drawn, bottom row first.
     std::vector<Color32> ReadPixels(int& width, int& height) const;
 
@@ -44,6 +50,7 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
+    int logicalWidth_ = 0, logicalHeight_ = 0;
     struct Tri {
         SDL_Vertex v[3];
         float depth;

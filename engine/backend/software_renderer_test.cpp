@@ -156,6 +156,33 @@ TEST_F(SoftwareRendererTest, CameraOrderCullingAndClear) {
     EXPECT_TRUE(Close(At(px, kW / 2, kH / 2), {255, 0, 0, 255}, 2));
 }
 
+TEST_F(SoftwareRendererTest, LoweredRenderResolutionIsStretchedOverTheFullFrame) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    RenderSettings::set_ambientMode(AmbientMode::Flat);
+    RenderSettings::set_ambientLight(Color::White());
+    MakePrimitive(PrimitiveType::Sphere, {0, 0, 0}, Color::White());
+    // An edge of the sphere crosses many columns, so at full resolution some neighbours differ.
+    auto countSplitPairs = [&](const std::vector<Color32>& px) {
+        int split = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x + 1 < kW; x += 2) split += !(At(px, x, y) == At(px, x + 1, y));
+        return split;
+    };
+    EXPECT_GT(countSplitPairs(Frame()), 0);
+
+    Screen::SetRenderResolution(kW / 2, kH / 2);
+    auto half = Frame();  // still the full frame size
+    EXPECT_EQ(countSplitPairs(half), 0);  // every rendered pixel covers a 2x2 block
+    Color32 c = At(half, kW / 2, kH / 2), e = At(half, 1, 1);
+    EXPECT_TRUE(Close(c, {255, 255, 255, 255}, 2)) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_TRUE(Close(e, {0, 0, 0, 255}, 2)) << int(e.r) << "," << int(e.g) << "," << int(e.b);
+
+    Screen::SetRenderResolution(kW, kH);
+    EXPECT_GT(countSplitPairs(Frame()), 0);
+}
+
 TEST_F(SoftwareRendererTest, FogTintsDistantGeometry) {
     Camera* cam = MakeCamera({0, 0, -20}, {0, 0, 0});
     cam->clearFlags = CameraClearFlags::SolidColor;

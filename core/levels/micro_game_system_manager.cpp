@@ -14,69 +14,16 @@
 namespace Managers {
 
 using MicroDRS = MicroGameSystemManager::DefaultRenderSettings;
-std::optional<engine::Material> MicroDRS::Skybox;
-engine::Ref<engine::Light> MicroDRS::Sun;
-bool MicroDRS::UseSkyboxForEnvLighting = true;
-engine::Color MicroDRS::AmbientLight;
-float MicroDRS::ShadowDistance = 0.f;
-bool MicroDRS::UseFog = false;
-engine::Color MicroDRS::FogColor;
-engine::FogMode MicroDRS::FogMode = engine::FogMode::ExponentialSquared;
-float MicroDRS::FogStart = 0.f;
-float MicroDRS::FogEnd = 0.f;
-float MicroDRS::FogStrength = 0.f;
 
 namespace {
-ENGINE_STATIC_RESET([] {
-    MicroDRS::Skybox.reset();
-    MicroDRS::Sun = nullptr;
-    MicroDRS::UseSkyboxForEnvLighting = true;
-    MicroDRS::AmbientLight = engine::Color();
-    MicroDRS::ShadowDistance = 0.f;
-    MicroDRS::UseFog = false;
-    MicroDRS::FogColor = engine::Color();
-    MicroDRS::FogMode = engine::FogMode::ExponentialSquared;
-    MicroDRS::FogStart = MicroDRS::FogEnd = MicroDRS::FogStrength = 0.f;
-});
+ENGINE_STATIC_RESET([] { MicroDRS::Reset(); });
 }  // namespace
-
-void MicroDRS::Capture() {
-    using engine::RenderSettings;
-    Skybox = RenderSettings::skybox();
-    UseSkyboxForEnvLighting = RenderSettings::ambientMode() == engine::AmbientMode::Skybox;
-    Sun = RenderSettings::sun();
-    AmbientLight = RenderSettings::ambientLight();
-    ShadowDistance = engine::QualitySettings::shadowDistance();
-    UseFog = RenderSettings::fog();
-    FogMode = RenderSettings::fogMode();
-    FogColor = RenderSettings::fogColor();
-    FogStart = RenderSettings::fogStartDistance();
-    FogEnd = RenderSettings::fogEndDistance();
-    FogStrength = RenderSettings::fogDensity();
-}
 
 void MicroGameSystemManager::OpenLightAndShadowSettingsOverridedPrefab(
     const GameMechBehaviours::Interfaces::ILightAndShadowSettingsOverridable* o) {
     if (!o) return;
     using engine::RenderSettings;
-    RenderSettings::set_skybox(o->CustomSkyBox() ? o->CustomSkyBox() : MicroDRS::Skybox);
-    engine::QualitySettings::set_shadowDistance(
-        o->UseCustomShadowDistance() ? o->CustomShadowDistance() : MicroDRS::ShadowDistance);
-    if (o->UseSkyBoxAsEnvironmentLightingSource()) {
-        RenderSettings::set_ambientMode(engine::AmbientMode::Skybox);
-        RenderSettings::set_ambientLight(engine::Color::White());
-    } else {
-        RenderSettings::set_ambientMode(engine::AmbientMode::Flat);
-        RenderSettings::set_ambientLight(o->AmbientColor());
-    }
-    engine::Light* defaultSun = MicroDRS::Sun.get();
-    if (engine::Light* sun = o->CustomSun()) {
-        RenderSettings::set_sun(sun);
-        if (defaultSun) defaultSun->gameObject()->SetActive(false);
-    } else {
-        RenderSettings::set_sun(defaultSun);
-        if (defaultSun) defaultSun->gameObject()->SetActive(true);
-    }
+    MicroDRS::ApplyOverride(*o);
     RenderSettings::set_fog(false);
     engine::DynamicGI::UpdateEnvironment();
 }

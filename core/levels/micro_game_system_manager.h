@@ -9,6 +9,7 @@
 #include "core/levels/i_light_and_shadow_settings_overridable.h"
 #include "core/levels/micro_game_types.h"
 #include "core/levels/micro_games_prefab_list.h"
+#include "core/levels/render_settings_defaults.h"
 #include "core/levels/mini_game_types.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
@@ -29,21 +30,7 @@ public:
     using MicroGameManager = GameMechBehaviours::MiniGames::MicroGameManager;
 
     // The scene's lighting as it was when the host started.
-    struct DefaultRenderSettings {
-        static std::optional<engine::Material> Skybox;
-        static engine::Ref<engine::Light> Sun;
-        static bool UseSkyboxForEnvLighting;
-        static engine::Color AmbientLight;
-        static float ShadowDistance;
-        static bool UseFog;
-        static engine::Color FogColor;
-        static engine::FogMode FogMode;
-        static float FogStart;
-        static float FogEnd;
-        static float FogStrength;
-
-        static void Capture();
-    };
+    struct DefaultRenderSettings : RenderSettingsDefaults<MicroGameSystemManager> {};
 
     static MicroGameSystemManager* Instance();
 

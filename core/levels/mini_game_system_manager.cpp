@@ -47,17 +47,6 @@ engine::Event<engine::Vector3, engine::Quaternion>
     MiniGameSystemManager::MiniGameInGameKeyCollected;
 
 using DRS = MiniGameSystemManager::DefaultRenderSettings;
-std::optional<engine::Material> DRS::Skybox;
-engine::Ref<engine::Light> DRS::Sun;
-bool DRS::UseSkyboxForEnvLighting = true;
-engine::Color DRS::AmbientLight;
-float DRS::ShadowDistance = 0.f;
-bool DRS::UseFog = false;
-engine::Color DRS::FogColor;
-engine::FogMode DRS::FogMode = engine::FogMode::ExponentialSquared;
-float DRS::FogStart = 0.f;
-float DRS::FogEnd = 0.f;
-float DRS::FogStrength = 0.f;
 
 namespace {
 struct ClassState {
@@ -72,15 +61,7 @@ ClassState& S() {
 ENGINE_STATIC_RESET([] {
     using M = MiniGameSystemManager;
     S() = ClassState{};
-    DRS::Skybox.reset();
-    DRS::Sun = nullptr;
-    DRS::UseSkyboxForEnvLighting = true;
-    DRS::AmbientLight = engine::Color();
-    DRS::ShadowDistance = 0.f;
-    DRS::UseFog = false;
-    DRS::FogColor = engine::Color();
-    DRS::FogMode = engine::FogMode::ExponentialSquared;
-    DRS::FogStart = DRS::FogEnd = DRS::FogStrength = 0.f;
+    DRS::Reset();
     M::FrontMicroGameStarted.Clear();
     M::FrontMicroGameFinished.Clear();
     M::EndMicroGameStarted.Clear();
@@ -133,20 +114,6 @@ std::optional<MiniGameTypes> AuthoredKind(const engine::TemplateRef& ref, int de
     return std::nullopt;
 }
 }  // namespace
-
-void DRS::Capture() {
-    Skybox = engine::RenderSettings::skybox();
-    UseSkyboxForEnvLighting = engine::RenderSettings::ambientMode() == engine::AmbientMode::Skybox;
-    Sun = engine::RenderSettings::sun();
-    AmbientLight = engine::RenderSettings::ambientLight();
-    ShadowDistance = engine::QualitySettings::shadowDistance();
-    UseFog = engine::RenderSettings::fog();
-    FogMode = engine::RenderSettings::fogMode();
-    FogColor = engine::RenderSettings::fogColor();
-    FogStart = engine::RenderSettings::fogStartDistance();
-    FogEnd = engine::RenderSettings::fogEndDistance();
-    FogStrength = engine::RenderSettings::fogDensity();
-}
 
 MiniGameSystemManager* MiniGameSystemManager::Instance() {
     return S().instance.get();
@@ -463,12 +430,7 @@ void MiniGameSystemManager::RestoreRenderSettings() {
     engine::RenderSettings::set_skybox(DRS::Skybox);
     if (auto* sun = DRS::Sun.get()) sun->gameObject()->SetActive(true);
     engine::RenderSettings::set_sun(DRS::Sun.get());
-    engine::RenderSettings::set_fog(DRS::UseFog);
-    engine::RenderSettings::set_fogMode(DRS::FogMode);
-    engine::RenderSettings::set_fogColor(DRS::FogColor);
-    engine::RenderSettings::set_fogStartDistance(DRS::FogStart);
-    engine::RenderSettings::set_fogEndDistance(DRS::FogEnd);
-    engine::RenderSettings::set_fogDensity(DRS::FogStrength);
+    DRS::RestoreFog();
     engine::DynamicGI::UpdateEnvironment();
 }
 
@@ -476,24 +438,7 @@ void MiniGameSystemManager::OpenLightAndShadowSettingsOverridedPrefab(
     const ILightAndShadowSettingsOverridable* o) {
     if (!o) return;
     using engine::RenderSettings;
-    RenderSettings::set_skybox(o->CustomSkyBox() ? o->CustomSkyBox() : DRS::Skybox);
-    engine::QualitySettings::set_shadowDistance(
-        o->UseCustomShadowDistance() ? o->CustomShadowDistance() : DRS::ShadowDistance);
-    if (o->UseSkyBoxAsEnvironmentLightingSource()) {
-        RenderSettings::set_ambientMode(engine::AmbientMode::Skybox);
-        RenderSettings::set_ambientLight(engine::Color::White());
-    } else {
-        RenderSettings::set_ambientMode(engine::AmbientMode::Flat);
-        RenderSettings::set_ambientLight(o->AmbientColor());
-    }
-    engine::Light* defaultSun = DRS::Sun.get();
-    if (engine::Light* sun = o->CustomSun()) {
-        RenderSettings::set_sun(sun);
-        if (defaultSun && defaultSun != sun) defaultSun->gameObject()->SetActive(false);
-    } else {
-        RenderSettings::set_sun(defaultSun);
-        if (defaultSun) defaultSun->gameObject()->SetActive(true);
-    }
+    DRS::ApplyOverride(*o);
     if (o->UseFog()) {
         RenderSettings::set_fog(true);
         RenderSettings::set_fogMode(o->FogMode());
@@ -502,12 +447,7 @@ void MiniGameSystemManager::OpenLightAndShadowSettingsOverridedPrefab(
         RenderSettings::set_fogEndDistance(o->FogEnd());
         RenderSettings::set_fogDensity(o->FogStrength());
     } else {
-        RenderSettings::set_fog(DRS::UseFog);
-        RenderSettings::set_fogMode(DRS::FogMode);
-        RenderSettings::set_fogColor(DRS::FogColor);
-        RenderSettings::set_fogStartDistance(DRS::FogStart);
-        RenderSettings::set_fogEndDistance(DRS::FogEnd);
-        RenderSettings::set_fogDensity(DRS::FogStrength);
+        DRS::RestoreFog();
     }
     engine::DynamicGI::UpdateEnvironment();
 }

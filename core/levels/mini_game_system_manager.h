@@ -17,6 +17,7 @@
 #include "core/levels/mini_game_manager.h"
 #include "core/levels/mini_game_types.h"
 #include "core/levels/mini_games_prefab_list.h"
+#include "core/levels/render_settings_defaults.h"
 #include "core/ui/ui_types.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
@@ -51,21 +52,7 @@ public:
 
     // The main scene's render settings as they were at initialisation; every restore goes back
     // to these.
-    struct DefaultRenderSettings {
-        static std::optional<engine::Material> Skybox;
-        static engine::Ref<engine::Light> Sun;
-        static bool UseSkyboxForEnvLighting;
-        static engine::Color AmbientLight;
-        static float ShadowDistance;
-        static bool UseFog;
-        static engine::Color FogColor;
-        static engine::FogMode FogMode;
-        static float FogStart;
-        static float FogEnd;
-        static float FogStrength;
-        // Takes them from the scene now.
-        static void Capture();
-    };
+    struct DefaultRenderSettings : RenderSettingsDefaults<MiniGameSystemManager> {};
 
     static engine::Event<MiniGameTypes> FrontMicroGameStarted;
     static engine::Event<MiniGameTypes> FrontMicroGameFinished;

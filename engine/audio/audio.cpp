@@ -3,27 +3,17 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_mixer_device.h"
 #include "engine/core/log.h"
-#include "engine/core/statics.h"
-#include "engine/core/world.h"
 
 namespace engine::Audio {
 namespace {
 
-std::unique_ptr<AudioDevice>& Device() {
-    static std::unique_ptr<AudioDevice> d = std::make_unique<NullAudioDevice>();
-    return d;
-}
-
 void Replace(std::unique_ptr<AudioDevice> next) {
-    // Voices of the old device are gone; sources restart theirs on the new one.
-    if (World* w = World::Current())
-        if (auto* sys = w->FindSystem<AudioSystem>()) sys->DeviceChanging();
-    Device() = next ? std::move(next) : std::make_unique<NullAudioDevice>();
-    if (World* w = World::Current())
-        if (auto* sys = w->FindSystem<AudioSystem>()) sys->DeviceChanged();
+    if (AudioSystem* sys = AudioSystem::Current()) {
+        sys->SetDevice(std::move(next));
+        return;
+    }
+    if (next) Log::Warning("Audio: no world to play on; the device '{}' is closed", next->name());
 }
-
-ENGINE_STATIC_RESET([] { Device() = std::make_unique<NullAudioDevice>(); });
 
 }  // namespace
 
@@ -42,7 +32,12 @@ bool OpenDevice() {
 
 void CloseDevice() { Replace(nullptr); }
 
-AudioDevice& device() { return *Device(); }
+AudioDevice& device() {
+    if (AudioSystem* sys = AudioSystem::Current()) return sys->device();
+    // Sounds asked for outside any world play nowhere.
+    static NullAudioDevice none;
+    return none;
+}
 
 void SetDevice(std::unique_ptr<AudioDevice> device) { Replace(std::move(device)); }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The audio device in use. Nothing opens a sound card until the app asks for one.
+// The audio device of the current world (its AudioSystem owns it). Nothing opens a sound card
+// until the app asks for one.
 #include <memory>
 
 #include "engine/audio/audio_device.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The ears of the scene. Its statics are the master volume and the master pause of every source.
+// The ears of the scene. Its statics are the current world's master volume and master pause of
+// every source.
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
 

@@ -195,5 +195,29 @@ TEST_F(AudioSourceTest, SoundCardThroughTheMixer) {
     EXPECT_STREQ(Audio::device().name(), "null");
 }
 
+TEST_F(AudioSourceTest, EachWorldHasItsOwnDeviceAndListener) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(Audio::OpenDevice());
+    AudioListener::set_volume(0.25f);
+    source->set_clip(clip.get());
+    source->Play();
+    {
+        World other;
+        // A world of its own starts silent and unpaused, at full volume.
+        EXPECT_STREQ(Audio::device().name(), "null");
+        EXPECT_EQ(AudioListener::volume(), 1.f);
+        AudioListener::set_pause(true);
+        Audio::CloseDevice();
+        tw.world().MakeCurrent();
+        EXPECT_STREQ(Audio::device().name(), "sdl-mixer");
+        EXPECT_EQ(AudioListener::volume(), 0.25f);
+        EXPECT_FALSE(AudioListener::pause());
+    }
+    // The other world's pause never stopped this world's sound.
+    tw.StepSeconds(0.2);
+    EXPECT_NEAR(source->time(), 0.2f, 1e-3f);
+    Audio::CloseDevice();
+}
+
 }  // namespace
 }  // namespace engine

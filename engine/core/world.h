@@ -207,6 +207,15 @@ private:
     bool inFrame_ = false;
 };
 
+// The current world's system T, made on first use; null while no world exists. Class-wide
+// engine state (cameras, render settings, screen, audio, physics settings) lives in such systems,
+// so two worlds never see each other's.
+template <typename T>
+T* CurrentSystem() {
+    World* w = World::Current();
+    return w ? &w->GetSystem<T>() : nullptr;
+}
+
 // Static accessors over the current world, in the vocabulary game code uses.
 namespace Time {
 float deltaTime();

@@ -4,7 +4,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/statics.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_settings.h"
@@ -14,25 +13,13 @@
 namespace engine {
 namespace {
 
-struct Settings {
-    Vector3 gravity{0, -9.81f, 0};
-    // Bit j of ignored[i]: layers i and j pass through each other.
-    std::array<uint32_t, 32> ignored{};
-    uint64_t matrixVersion = 1;
-    bool queriesHitTriggers = true;
-    bool autoSyncTransforms = false;
-};
-
-Settings& S() {
-    static Settings s;
-    return s;
+// With no world the reads see the defaults and writes go nowhere.
+PhysicsSettings& S() {
+    if (PhysicsSettings* s = PhysicsSettings::Current()) return *s;
+    static PhysicsSettings scratch;
+    scratch = PhysicsSettings{};
+    return scratch;
 }
-
-ENGINE_STATIC_RESET([] {
-    uint64_t v = S().matrixVersion;
-    S() = Settings{};
-    S().matrixVersion = v + 1;
-});
 
 bool ValidLayer(int l) { return l >= 0 && l < 32; }
 
@@ -72,10 +59,6 @@ Transform* Collision::transform() const {
 
 namespace Physics {
 
-namespace detail {
-uint64_t LayerMatrixVersion() { return S().matrixVersion; }
-}  // namespace detail
-
 Vector3 gravity() { return S().gravity; }
 void set_gravity(const Vector3& g) { S().gravity = g; }
 
@@ -96,10 +79,7 @@ void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (m[layer1] != before1 || m[layer2] != before2) S().matrixVersion++;
 }
 
-bool GetIgnoreLayerCollision(int layer1, int layer2) {
-    if (!ValidLayer(layer1) || !ValidLayer(layer2)) return false;
-    return (S().ignored[layer1] >> layer2) & 1u;
-}
+bool GetIgnoreLayerCollision(int layer1, int layer2) { return S().Ignores(layer1, layer2); }
 
 bool queriesHitTriggers() { return S().queriesHitTriggers; }
 void set_queriesHitTriggers(bool value) { S().queriesHitTriggers = value; }

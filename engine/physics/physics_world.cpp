@@ -140,22 +140,33 @@ static ObjectInfo InfoOf(const btCollisionObject* o) {
     return info;
 }
 
-static bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) {
+static bool ShouldPair(const PhysicsSettings& settings, const btCollisionObject* a,
+                       const btCollisionObject* b) {
     ObjectInfo ia = InfoOf(a), ib = InfoOf(b);
     if (!ia.valid || !ib.valid) return false;
     if (!ia.body && !ib.body) return false;
     if (ia.body && ia.body == ib.body) return false;
-    if (Physics::GetIgnoreLayerCollision(ia.layer, ib.layer)) return false;
+    if (settings.Ignores(ia.layer, ib.layer)) return false;
     if (!ia.trigger && !ib.trigger && !ia.dynamic && !ib.dynamic) return false;
     return true;
 }
 
 struct PairFilter : btOverlapFilterCallback {
+    explicit PairFilter(const PhysicsSettings& s) : settings(s) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        return ShouldPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
+        return ShouldPair(settings, static_cast<const btCollisionObject*>(p0->m_clientObject),
                           static_cast<const btCollisionObject*>(p1->m_clientObject));
     }
+    const PhysicsSettings& settings;
 };
+
+// The settings of the world a simulation is made in; one that is made outside any world keeps
+// the defaults.
+PhysicsSettings& SettingsForNewSimulation() {
+    if (PhysicsSettings* s = PhysicsSettings::Current()) return *s;
+    static PhysicsSettings defaults;
+    return defaults;
+}
 
 // Contacts of one pair of colliders in one step; `a` has the lower serial.
 struct PairContact {
@@ -183,12 +194,13 @@ struct PhysicsEvent {
 };
 
 struct PhysicsWorld::Impl {
+    PhysicsSettings& settings = SettingsForNewSimulation();
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    PairFilter filter;
+    PairFilter filter{settings};
     ParticleCollisions particles;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;
@@ -211,8 +223,8 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
-        world.setGravity(ToBt(Physics::gravity()));
-        matrixVersion = Physics::detail::LayerMatrixVersion();
+        world.setGravity(ToBt(settings.gravity));
+        matrixVersion = settings.matrixVersion;
         gCalculateCombinedFrictionCallback = &AverageFriction;
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
     }
@@ -399,7 +411,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Flush() {
-        uint64_t mv = Physics::detail::LayerMatrixVersion();
+        uint64_t mv = settings.matrixVersion;
         if (mv != matrixVersion) {
             // Pairs were filtered with the old matrix: let the broadphase look again.
             matrixVersion = mv;
@@ -570,7 +582,7 @@ struct PhysicsWorld::Impl {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
-            if (!ShouldPair(o0, o1)) continue;
+            if (!ShouldPair(settings, o0, o1)) continue;
             for (int j = 0; j < m->getNumContacts(); ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
                 ColliderRec* a = Resolve(o0, pt.m_index0);
@@ -1069,7 +1081,7 @@ void PhysicsWorld::Step(float dt) {
         for (auto& b : m.bodies) b->settingsDirty = true;
         m.anyDirty = true;
     }
-    btVector3 g = ToBt(Physics::gravity());
+    btVector3 g = ToBt(m.settings.gravity);
     if (g != m.world.getGravity()) {
         m.world.setGravity(g);
         for (auto& b : m.bodies) {
@@ -1091,14 +1103,14 @@ void PhysicsWorld::Step(float dt) {
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, const Query& q,
                            RaycastHit* hit) {
     impl_->Flush();
-    if (Physics::autoSyncTransforms()) impl_->SyncPoses();
+    if (impl_->settings.autoSyncTransforms) impl_->SyncPoses();
     return impl_->Nearest(origin, direction, q, nullptr, hit);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  const Query& q) {
     impl_->Flush();
-    if (Physics::autoSyncTransforms()) impl_->SyncPoses();
+    if (impl_->settings.autoSyncTransforms) impl_->SyncPoses();
     return impl_->All(origin, direction, q);
 }
 

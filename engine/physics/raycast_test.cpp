@@ -179,5 +179,26 @@ TEST_F(RaycastTest, BoundsFollowShapeAndScale) {
     EXPECT_NEAR(hit.point.x, 3.f, 1e-3f);
 }
 
+TEST_F(RaycastTest, EachWorldHasItsOwnBodiesAndSettings) {
+    Physics::IgnoreLayerCollision(8, 9);
+    Physics::set_gravity({0, -1, 0});
+    Physics::set_queriesHitTriggers(false);
+    {
+        World other;
+        EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1)));
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 9));
+        EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+        EXPECT_TRUE(Physics::queriesHitTriggers());
+        Physics::IgnoreLayerCollision(1, 2);
+        tw.world().MakeCurrent();
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(1, 2));
+        EXPECT_EQ(Physics::gravity(), Vector3(0, -1, 0));
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.gameObject()->name(), "A");
+}
+
 }  // namespace
 }  // namespace engine

@@ -6,26 +6,19 @@
 #include "engine/core/game_object.h"
 #include "engine/core/statics.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_registry.h"
 #include "engine/render/screen.h"
 
 namespace engine {
 namespace {
 
-struct CameraRegistry {
-    std::vector<Camera*> enabled;
-    long serial = 0;
-    Camera::Renderer renderer;
-};
-CameraRegistry& Registry() {
-    static CameraRegistry r;
+// The backend's drawing is one for the process (one window, one GL context), whichever world
+// it draws.
+Camera::Renderer& BackendRenderer() {
+    static Camera::Renderer r;
     return r;
 }
-ENGINE_STATIC_RESET([] { Registry() = CameraRegistry{}; });
-
-void Unlist(Camera* c) {
-    auto& v = Registry().enabled;
-    v.erase(std::remove(v.begin(), v.end(), c), v.end());
-}
+ENGINE_STATIC_RESET([] { BackendRenderer() = nullptr; });
 
 }  // namespace
 
@@ -37,7 +30,12 @@ const EnumTable& EnumNames<CameraClearFlags>::Get() {
 }
 
 Camera::Camera() = default;
-Camera::~Camera() { Unlist(this); }
+Camera::~Camera() { Unlist(); }
+
+void Camera::Unlist() {
+    if (listedIn_) RenderRegistry::Unlist(listedIn_->cameras, this);
+    listedIn_ = nullptr;
+}
 
 void Camera::Reflect(Fields& f) {
     f.Field("orthographic", orthographic);
@@ -64,15 +62,19 @@ void Camera::EnsureOwnTarget() {
 }
 
 void Camera::OnEnable() {
-    Unlist(this);
-    enableSerial_ = ++Registry().serial;
-    Registry().enabled.push_back(this);
+    Unlist();
+    listedIn_ = RenderRegistry::Current();
+    if (!listedIn_) return;
+    enableSerial_ = ++listedIn_->cameraSerial;
+    listedIn_->cameras.push_back(this);
 }
 
-void Camera::OnDisable() { Unlist(this); }
+void Camera::OnDisable() { Unlist(); }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = Registry().enabled;
+    RenderRegistry* registry = RenderRegistry::Current();
+    if (!registry) return {};
+    std::vector<Camera*> out = registry->cameras;
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->enableSerial_ < b->enableSerial_;
@@ -86,12 +88,12 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-void Camera::SetRenderer(Renderer renderer) { Registry().renderer = std::move(renderer); }
+void Camera::SetRenderer(Renderer renderer) { BackendRenderer() = std::move(renderer); }
 
 void Camera::Render() {
     RenderTexture* target = targetTexture();
     if (!target) return;
-    if (auto& r = Registry().renderer) r(*this, *target);
+    if (auto& r = BackendRenderer()) r(*this, *target);
     target->MarkRendered();
 }
 

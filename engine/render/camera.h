@@ -24,6 +24,8 @@ namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
+class RenderRegistry;
+
 class Camera : public Behaviour {
     ENGINE_COMPONENT(Camera)
 public:
@@ -74,9 +76,10 @@ public:
     using Renderer = std::function<void(Camera&, RenderTexture&)>;
     static void SetRenderer(Renderer renderer);
 
-    // The first enabled camera tagged "MainCamera"; null when none.
+    // The first enabled camera tagged "MainCamera" of the current world; null when none.
     static Camera* main();
-    // Enabled cameras of active objects, in depth order (ties: enabling order).
+    // The current world's enabled cameras of active objects, in depth order (ties: enabling
+    // order).
     static std::vector<Camera*> allCameras();
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
@@ -86,6 +89,7 @@ public:
 
 private:
     void EnsureOwnTarget();
+    void Unlist();
     Vector3 CameraToViewport(const Vector3& c) const;
     Vector3 ViewportToCamera(const Vector3& v) const;
     Ref<RenderTexture> targetTexture_;
@@ -93,6 +97,7 @@ private:
     Vector2 ownTargetSize_{0, 0};
     std::shared_ptr<RenderTexture> ownTarget_;
     long enableSerial_ = 0;
+    RenderRegistry* listedIn_ = nullptr;
 };
 
 template <>

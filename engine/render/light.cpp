@@ -2,20 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/statics.h"
+#include "engine/render/render_registry.h"
 
 namespace engine {
-namespace {
-std::vector<Light*>& Enabled() {
-    static std::vector<Light*> v;
-    return v;
-}
-ENGINE_STATIC_RESET([] { Enabled().clear(); });
-void Unlist(Light* l) {
-    auto& v = Enabled();
-    v.erase(std::remove(v.begin(), v.end(), l), v.end());
-}
-}  // namespace
 
 ENGINE_REGISTER_COMPONENT(Light);
 
@@ -28,7 +17,12 @@ const EnumTable& EnumNames<LightShadows>::Get() {
     return t;
 }
 
-Light::~Light() { Unlist(this); }
+Light::~Light() { Unlist(); }
+
+void Light::Unlist() {
+    if (listedIn_) RenderRegistry::Unlist(listedIn_->lights, this);
+    listedIn_ = nullptr;
+}
 
 void Light::Reflect(Fields& f) {
     f.Field("type", type);
@@ -39,11 +33,15 @@ void Light::Reflect(Fields& f) {
 }
 
 void Light::OnEnable() {
-    Unlist(this);
-    Enabled().push_back(this);
+    Unlist();
+    listedIn_ = RenderRegistry::Current();
+    if (listedIn_) listedIn_->lights.push_back(this);
 }
-void Light::OnDisable() { Unlist(this); }
+void Light::OnDisable() { Unlist(); }
 
-std::vector<Light*> Light::AllEnabled() { return Enabled(); }
+std::vector<Light*> Light::AllEnabled() {
+    RenderRegistry* registry = RenderRegistry::Current();
+    return registry ? registry->lights : std::vector<Light*>{};
+}
 
 }  // namespace engine

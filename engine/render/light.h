@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class RenderRegistry;
+
 enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 
@@ -24,12 +26,16 @@ public:
     LightShadows shadows = LightShadows::None;
     float range = 10.f;
 
-    // Enabled lights of active objects, in enabling order.
+    // The current world's enabled lights of active objects, in enabling order.
     static std::vector<Light*> AllEnabled();
 
     void Reflect(Fields& f) override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    void Unlist();
+    RenderRegistry* listedIn_ = nullptr;
 };
 
 template <>

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "engine/core/statics.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
 
-struct Globals {
+// Each world has its own; with no world the reads see the defaults and writes go nowhere.
+struct Globals final : WorldSystem {
     RenderSettingsState settings;
     float shadowDistance = 150.f;
     int qualityLevel = 2;
@@ -15,10 +16,11 @@ struct Globals {
     Globals() { settings.skybox = RenderSettings::DefaultSkybox(); }
 };
 Globals& G() {
-    static Globals g;
-    return g;
+    if (Globals* g = CurrentSystem<Globals>()) return *g;
+    static Globals scratch;
+    scratch = Globals{};
+    return scratch;
 }
-ENGINE_STATIC_RESET([] { G() = Globals{}; });
 RenderSettingsState& S() { return G().settings; }
 constexpr float kSkyAmbientShare = 0.45f;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The scene's render settings: sky, sun, ambient light and fog. Class-wide, as in the engine the
-// game was written for; read and replaced at run time (a minigame swaps in its own lighting and
-// the host restores the scene's afterwards). The static reset returns them to the defaults.
+// game was written for, over the current world (each world starts from the defaults); read and
+// replaced at run time (a minigame swaps in its own lighting and the host restores the scene's
+// afterwards).
 //
 // A skybox is a material: shader "Skybox/Color" draws its `color`; "Skybox/Gradient" blends
 // "_BottomColor" at the horizon and below to "_TopColor" overhead.

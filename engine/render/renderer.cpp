@@ -3,23 +3,16 @@
 #include <algorithm>
 
 #include "engine/content/registry.h"
-#include "engine/core/statics.h"
+#include "engine/render/render_registry.h"
 
 namespace engine {
-namespace {
-std::vector<Renderer*>& Enabled() {
-    static std::vector<Renderer*> v;
-    return v;
-}
-ENGINE_STATIC_RESET([] { Enabled().clear(); });
-void Unlist(Renderer* r) {
-    auto& v = Enabled();
-    auto it = std::find(v.begin(), v.end(), r);
-    if (it != v.end()) v.erase(it);
-}
-}  // namespace
 
-Renderer::~Renderer() { Unlist(this); }
+Renderer::~Renderer() { Unlist(); }
+
+void Renderer::Unlist() {
+    if (listedIn_) RenderRegistry::Unlist(listedIn_->renderers, this);
+    listedIn_ = nullptr;
+}
 
 Material& Renderer::material() {
     if (materials_.empty()) materials_.emplace_back();
@@ -37,7 +30,11 @@ const Material* Renderer::VisibleMaterial() const {
     return materials_.empty() ? nullptr : &materials_.back();
 }
 
-const std::vector<Renderer*>& Renderer::AllEnabled() { return Enabled(); }
+const std::vector<Renderer*>& Renderer::AllEnabled() {
+    static const std::vector<Renderer*> none;
+    RenderRegistry* registry = RenderRegistry::Current();
+    return registry ? registry->renderers : none;
+}
 
 void Renderer::Reflect(Fields& f) {
     f.Field("materials", materials_);
@@ -45,9 +42,10 @@ void Renderer::Reflect(Fields& f) {
 }
 
 void Renderer::OnEnable() {
-    Unlist(this);
-    Enabled().push_back(this);
+    Unlist();
+    listedIn_ = RenderRegistry::Current();
+    if (listedIn_) listedIn_->renderers.push_back(this);
 }
-void Renderer::OnDisable() { Unlist(this); }
+void Renderer::OnDisable() { Unlist(); }
 
 }  // namespace engine

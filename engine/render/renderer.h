@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class RenderRegistry;
+
 class Renderer : public Behaviour {
 public:
     ~Renderer() override;
@@ -29,7 +31,7 @@ public:
 
     int sortingOrder = 0;
 
-    // Enabled renderers of active objects, in enabling order.
+    // The current world's enabled renderers of active objects, in enabling order.
     static const std::vector<Renderer*>& AllEnabled();
 
     void Reflect(Fields& f) override;
@@ -39,6 +41,10 @@ public:
 protected:
     Renderer() = default;
     std::vector<Material> materials_;
+
+private:
+    void Unlist();
+    RenderRegistry* listedIn_ = nullptr;
 };
 
 }  // namespace engine

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/statics.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
-struct ScreenState {
+// Each world has its own; with no world the reads see the defaults and writes go nowhere.
+struct ScreenState final : WorldSystem {
     int width = Screen::kDefaultWidth;
     int height = Screen::kDefaultHeight;
     Rect safeArea{0, 0, float(Screen::kDefaultWidth), float(Screen::kDefaultHeight)};
@@ -15,10 +16,11 @@ struct ScreenState {
     int renderHeight = Screen::kDefaultHeight;
 };
 ScreenState& State() {
-    static ScreenState s;
-    return s;
+    if (ScreenState* s = CurrentSystem<ScreenState>()) return *s;
+    static ScreenState scratch;
+    scratch = ScreenState{};
+    return scratch;
 }
-ENGINE_STATIC_RESET([] { State() = ScreenState{}; });
 }  // namespace
 
 int Screen::width() { return State().width; }

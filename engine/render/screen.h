@@ -1,6 +1,7 @@
 #pragma once
 // The size of what the game draws into: the window, or the headless target. Backends set it;
-// game code reads it. Pixels, origin bottom-left, y up.
+// game code reads it. Pixels, origin bottom-left, y up. Kept by the current world; with no world
+// it reads as the default size.
 #include "engine/ui/rect_transform.h"
 
 namespace engine {

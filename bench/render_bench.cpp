@@ -1,9 +1,15 @@
-// Cost of drawing one 450 x 800 frame headless (SDL's software renderer on a surface): 300
-// primitives under a sun, and an overlay canvas of 50 widgets (images, filled bars, labels).
+// Cost of drawing one 450 x 800 frame headless: the shipped first level with the frame read
+// back (what --screenshot and the frozen-frame capture pay), 300 primitives under a sun with an
+// overlay canvas of 50 widgets (images, filled bars, labels), and a 10,000-triangle scene.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+
+#include "core/levels/mini_game_system_manager.h"
 #include "engine/backend/sdl_backend.h"
+#include "engine/content/content.h"
 #include "engine/core/transform.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -17,7 +23,7 @@ namespace {
 
 using namespace engine;
 
-void BuildScene() {
+void AddCameraAndSun() {
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->set_tag("MainCamera");
     camGo->transform()->set_position({0, 9, -16});
@@ -26,7 +32,10 @@ void BuildScene() {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->set_eulerAngles({50, -30, 0});
     RenderSettings::set_sun(sun->AddComponent<Light>());
+}
 
+void BuildScene() {
+    AddCameraAndSun();
     const PrimitiveType kinds[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder,
                                    PrimitiveType::Capsule, PrimitiveType::Cube, PrimitiveType::Quad};
     for (int i = 0; i < 300; ++i) {
@@ -60,13 +69,21 @@ void BuildScene() {
     }
 }
 
+std::unique_ptr<SdlBackend> MakeBackend(benchmark::State& state) {
+    auto backend = SdlBackend::Create({false, 450, 800, "bench"});
+    if (!backend) state.SkipWithError("no headless renderer");
+    return backend;
+}
+
+void Report(benchmark::State& state, SdlBackend& backend) {
+    state.counters["triangles"] = backend.renderer().stats().triangles;
+    state.counters["batches"] = backend.renderer().stats().batches;
+}
+
 void BM_RenderFrame450x800(benchmark::State& state) {
     testing::TestWorld tw;
-    auto backend = SdlBackend::Create({false, 450, 800, "bench"});
-    if (!backend) {
-        state.SkipWithError("no SDL renderer");
-        return;
-    }
+    auto backend = MakeBackend(state);
+    if (!backend) return;
     BuildScene();
     tw.StepFrame();
     backend->Present();  // fonts and glyph textures are made once
@@ -74,9 +91,61 @@ void BM_RenderFrame450x800(benchmark::State& state) {
         backend->Present();
         benchmark::ClobberMemory();
     }
-    state.counters["triangles"] = backend->renderer().stats().triangles;
-    state.counters["batches"] = backend->renderer().stats().batches;
+    Report(state, *backend);
 }
 BENCHMARK(BM_RenderFrame450x800)->Unit(benchmark::kMillisecond);
+
+// Spheres in a grid in front of the camera, all facing it, about 10,000 triangles drawn.
+void BM_RenderTenThousandTriangles(benchmark::State& state) {
+    testing::TestWorld tw;
+    auto backend = MakeBackend(state);
+    if (!backend) return;
+    AddCameraAndSun();
+    const int perSphere = Mesh::Primitive(PrimitiveType::Sphere).triangleCount();
+    const int spheres = (20000 + perSphere - 1) / perSphere;  // about half of each faces away
+    for (int i = 0; i < spheres; ++i) {
+        GameObject* go = CreatePrimitive(PrimitiveType::Sphere);
+        go->transform()->set_position({float(i % 12) - 5.5f, 0.5f + float(i / 12 % 6), float(i / 72) * 1.5f});
+        go->GetComponent<MeshRenderer>()->material().color = Color(0.4f + (i % 5) * 0.1f, 0.6f, 0.7f);
+    }
+    tw.StepFrame();
+    backend->Present();
+    for (auto _ : state) {
+        backend->Present();
+        benchmark::ClobberMemory();
+    }
+    Report(state, *backend);
+}
+BENCHMARK(BM_RenderTenThousandTriangles)->Unit(benchmark::kMillisecond);
+
+bool MiniGameRunning() { return Managers::MiniGameSystemManager::CurrentMiniGameManager() != nullptr; }
+
+// The shipped main scene, stepped into its first level, then drawn and read back each time.
+void BM_FirstLevelFrameWithReadBack(benchmark::State& state) {
+    testing::TestWorld tw;
+    auto backend = MakeBackend(state);
+    if (!backend) return;
+    PlayerPrefs::UseInMemory();
+    std::ifstream in(Content::FilePath("scenes/main.json"));
+    Json scene = Json::parse(in);
+    Content::AddTemplate("bench/main_scene.json", {{"template", scene["objects"][0]}});
+    Content::Instantiate(TemplateRef{"bench/main_scene.json"});
+    int frames = 0;
+    while (!MiniGameRunning() && frames++ < 600) tw.StepFrame();
+    if (!MiniGameRunning()) {
+        state.SkipWithError("no minigame started");
+        return;
+    }
+    tw.StepSeconds(2.0);  // the first customer at the desk
+    backend->Present();
+    for (auto _ : state) {
+        backend->Present();
+        int w = 0, h = 0;
+        auto px = backend->ReadFrame(w, h);
+        benchmark::DoNotOptimize(px.data());
+    }
+    Report(state, *backend);
+}
+BENCHMARK(BM_FirstLevelFrameWithReadBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,13 +29,13 @@ bool LoadSceneFile(const std::string& path) {
 int RunPresentation(const Options& o, engine::World& world) {
     std::unique_ptr<engine::Backend> backend;
     if (!o.headless) {
-        backend = engine::SdlBackend::Create({true});
+        backend = engine::SdlBackend::Create(engine::SdlBackend::Options());
         if (!backend) {
             engine::Log::Error("No window could be opened; run with --headless");
             return 1;
         }
     } else if (!o.screenshot.empty()) {
-        backend = engine::SdlBackend::Create({false});
+        backend = engine::SdlBackend::Create(engine::SdlBackend::Headless());
         if (!backend) return 1;
     } else {
         backend = std::make_unique<engine::NullBackend>();

@@ -70,7 +70,7 @@ void BuildScene() {
 }
 
 std::unique_ptr<SdlBackend> MakeBackend(benchmark::State& state) {
-    auto backend = SdlBackend::Create({false, 450, 800, "bench"});
+    auto backend = SdlBackend::Create(SdlBackend::Headless(450, 800));
     if (!backend) state.SkipWithError("no headless renderer");
     return backend;
 }

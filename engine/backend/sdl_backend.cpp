@@ -10,43 +10,40 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o) {
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     if (o.window) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log::Error("SDL: no video: {}", SDL_GetError());
+            Log::Error("SDL: no video ({}); run with --headless", SDL_GetError());
             return nullptr;
         }
         b->videoInit_ = true;
-        b->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      o.width, o.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        PrepareWindowContext();
+        b->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                      o.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
         if (!b->window_) {
-            Log::Error("SDL: can't open a window: {}", SDL_GetError());
+            Log::Error("SDL: can't open a window ({}); run with --headless", SDL_GetError());
             return nullptr;
         }
-        b->sdl_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!b->sdl_) b->sdl_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
         // Touches arrive as touches; the mouse events SDL makes up from them would count twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    } else {
-        b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (b->surface_) b->sdl_ = SDL_CreateSoftwareRenderer(b->surface_);
     }
-    if (!b->sdl_) {
-        Log::Error("SDL: no renderer: {}", SDL_GetError());
+    std::string error;
+    const GlContextFactory& make = o.context ? o.context : GlContextFactory(MakeDefaultContext);
+    b->context_ = make(b->window_, error);
+    if (b->context_) b->renderer_ = GlRenderer::Create(error);
+    if (!b->renderer_) {
+        Log::Error("Render: no OpenGL ES 3.0 context{}: {}", o.window ? " for the window" : "", error);
         return nullptr;
     }
-    b->renderer_ = std::make_unique<SoftwareRenderer>(b->sdl_);
     int w = o.width, h = o.height;
-    SDL_GetRendererOutputSize(b->sdl_, &w, &h);
+    if (b->window_) b->context_->DrawableSize(w, h);
     Screen::SetSize(w, h);
-    SoftwareRenderer* r = b->renderer_.get();
+    GlRenderer* r = b->renderer_.get();
     Camera::SetRenderer([r](Camera& c, RenderTexture& t) { r->RenderToTexture(c, t); });
     return b;
 }
 
 SdlBackend::~SdlBackend() {
-    Camera::SetRenderer(nullptr);
-    renderer_.reset();
-    if (lowRes_) SDL_DestroyTexture(lowRes_);
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (renderer_) Camera::SetRenderer(nullptr);
+    renderer_.reset();  // needs its context
+    context_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -86,7 +83,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int w = 0, h = 0;
-                SDL_GetRendererOutputSize(sdl_, &w, &h);
+                context_->DrawableSize(w, h);
                 Screen::SetSize(w, h);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 Input::InjectCancelAll();
@@ -135,32 +132,15 @@ bool SdlBackend::PumpEvents() {
 }
 
 void SdlBackend::Present() {
-    // A render resolution below the screen's is drawn into a smaller target and stretched over
-    // the output, so fewer pixels are rasterised; the drawing itself keeps screen coordinates.
-    const int sw = Screen::width(), sh = Screen::height();
-    const int rw = Screen::renderWidth(), rh = Screen::renderHeight();
-    if (rw > 0 && rh > 0 && sw > 0 && sh > 0 && (rw < sw || rh < sh)) {
-        if (!lowRes_ || lowResWidth_ != rw || lowResHeight_ != rh) {
-            if (lowRes_) SDL_DestroyTexture(lowRes_);
-            lowRes_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rw, rh);
-            lowResWidth_ = rw;
-            lowResHeight_ = rh;
-            if (!lowRes_) Log::Error("SDL: no {}x{} render target: {}", rw, rh, SDL_GetError());
-        }
-        if (lowRes_ && SDL_SetRenderTarget(sdl_, lowRes_) == 0) {
-            SDL_RenderSetScale(sdl_, float(rw) / float(sw), float(rh) / float(sh));
-            renderer_->SetLogicalSize(sw, sh);
-            renderer_->DrawFrame();
-            renderer_->SetLogicalSize(0, 0);
-            SDL_RenderSetScale(sdl_, 1.f, 1.f);
-            SDL_SetRenderTarget(sdl_, nullptr);
-            SDL_RenderCopy(sdl_, lowRes_, nullptr, nullptr);
-            if (window_) SDL_RenderPresent(sdl_);
-            return;
-        }
+    // A render resolution below the screen's is rasterised smaller and stretched over the frame;
+    // the drawing itself keeps screen coordinates.
+    renderer_->DrawFrame(Screen::width(), Screen::height(), Screen::renderWidth(), Screen::renderHeight());
+    if (window_) {
+        int w = 0, h = 0;
+        context_->DrawableSize(w, h);
+        renderer_->BlitToDefault(w, h);
+        context_->Swap();
     }
-    renderer_->DrawFrame();
-    if (window_) SDL_RenderPresent(sdl_);
 }
 
 std::vector<Color32> SdlBackend::ReadFrame(int& width, int& height) {

@@ -1,7 +1,8 @@
 #pragma once
-// The SDL2 backend: a window (portrait, 450 x 800 by default) with mouse and touch input, or an
-// off-screen surface of that size when headless. Drawing is SoftwareRenderer's; Camera::Render
-// goes through it too while the backend lives.
+// The SDL2 backend: a window (portrait, 450 x 800 by default) with mouse and touch input, or,
+// headless, no window at all. Either way drawing is GlRenderer's on an OpenGL ES 3.0 context
+// (the window's, or a surfaceless one that needs no display); Camera::Render goes through it
+// too while the backend lives.
 #include <SDL.h>
 
 #include <map>
@@ -9,7 +10,8 @@
 #include <string>
 
 #include "engine/backend/backend.h"
-#include "engine/backend/software_renderer.h"
+#include "engine/backend/gl_context.h"
+#include "engine/backend/gl_renderer.h"
 #include "engine/render/screen.h"
 
 namespace engine {
@@ -17,12 +19,21 @@ namespace engine {
 class SdlBackend final : public Backend {
 public:
     struct Options {
-        bool window = true;  // false: an off-screen surface
+        bool window = true;  // false: headless, drawing off screen
         int width = Screen::kDefaultWidth;
         int height = Screen::kDefaultHeight;
         std::string title = "Bramble";
+        // Makes the GL context; MakeDefaultContext when empty.
+        GlContextFactory context;
     };
-    // Null (and an error logged) when SDL can't give what was asked.
+    static Options Headless(int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight) {
+        Options o;
+        o.window = false;
+        o.width = width;
+        o.height = height;
+        return o;
+    }
+    // Null, and one error line saying why, when there is no window or no GL context.
     static std::unique_ptr<SdlBackend> Create(const Options& options);
     ~SdlBackend() override;
 
@@ -31,7 +42,7 @@ public:
     void Present() override;
     std::vector<Color32> ReadFrame(int& width, int& height) override;
 
-    SoftwareRenderer& renderer() { return *renderer_; }
+    GlRenderer& renderer() { return *renderer_; }
     bool headless() const { return window_ == nullptr; }
 
     // Window coordinates (top-left origin) to screen coordinates (bottom-left origin).
@@ -43,11 +54,8 @@ private:
     int FingerIndex(SDL_FingerID id, bool create);
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<SoftwareRenderer> renderer_;
-    SDL_Texture* lowRes_ = nullptr;  // the target while the render resolution is lowered
-    int lowResWidth_ = 0, lowResHeight_ = 0;
+    std::unique_ptr<GlContext> context_;
+    std::unique_ptr<GlRenderer> renderer_;
     std::map<SDL_FingerID, int> fingers_;
     bool videoInit_ = false;
     bool quit_ = false;

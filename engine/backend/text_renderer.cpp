@@ -1,5 +1,7 @@
 #include "engine/backend/text_renderer.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -25,7 +27,7 @@ const std::string& TextRenderer::FontPath() {
     return path;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+TextRenderer::TextRenderer() {
     if (TTF_Init() == 0)
         ttf_ = true;
     else
@@ -34,7 +36,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextRenderer::~TextRenderer() {
     for (auto& [k, e] : cache_)
-        if (e.r.texture) SDL_DestroyTexture(e.r.texture);
+        if (e.r.texture) glDeleteTextures(1, &e.r.texture);
     for (auto& [size, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (ttf_) TTF_Quit();
@@ -96,12 +98,26 @@ TextRenderer::Rendered TextRenderer::Get(const std::string& text, int pixelSize,
             TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                            static_cast<Uint32>(std::max(wrapWidth, 0)));
         TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
-        if (s) {
-            e.r.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            e.r.width = s->w;
-            e.r.height = s->h;
-            if (e.r.texture) SDL_SetTextureBlendMode(e.r.texture, SDL_BLENDMODE_BLEND);
-            SDL_FreeSurface(s);
+        SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (s) SDL_FreeSurface(s);
+        if (rgba) {
+            glGenTextures(1, &e.r.texture);
+            glBindTexture(GL_TEXTURE_2D, e.r.texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+            SDL_LockSurface(rgba);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         rgba->pixels);
+            SDL_UnlockSurface(rgba);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            e.r.width = rgba->w;
+            e.r.height = rgba->h;
+            ++uploads_;
+            SDL_FreeSurface(rgba);
         }
     }
     cache_[key] = e;
@@ -112,7 +128,7 @@ void TextRenderer::EndFrame() {
     ++frame_;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > 120) {
-            if (it->second.r.texture) SDL_DestroyTexture(it->second.r.texture);
+            if (it->second.r.texture) glDeleteTextures(1, &it->second.r.texture);
             it = cache_.erase(it);
         } else {
             ++it;

@@ -1,6 +1,7 @@
 #pragma once
 // Glyphs through SDL2_ttf with a CJK-capable font. Strings are rendered white once per size and
-// style and kept as textures; callers tint them. Entries unused for a while are dropped.
+// style and kept as OpenGL ES textures (top row first); callers tint them. Entries unused for a
+// while are dropped. Needs the renderer's context current.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -12,7 +13,7 @@ namespace engine {
 
 class TextRenderer {
 public:
-    explicit TextRenderer(SDL_Renderer* renderer);
+    TextRenderer();
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -26,7 +27,7 @@ public:
                        Right = TTF_WRAPPED_ALIGN_RIGHT };
 
     struct Rendered {
-        SDL_Texture* texture = nullptr;  // null: nothing to draw (empty text, no font)
+        unsigned texture = 0;  // 0: nothing to draw (empty text, no font)
         int width = 0;
         int height = 0;
     };
@@ -38,6 +39,8 @@ public:
 
     // Drops textures that were not used in the last few frames.
     void EndFrame();
+    // Textures made since the last call.
+    int TakeUploads() { int n = uploads_; uploads_ = 0; return n; }
 
 private:
     TTF_Font* Font(int pixelSize);
@@ -46,10 +49,10 @@ private:
         Rendered r;
         long lastUsed = 0;
     };
-    SDL_Renderer* renderer_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, int, int, int>, Entry> cache_;
     long frame_ = 0;
+    int uploads_ = 0;
     bool ttf_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "engine/backend/software_renderer.h"
+#include "engine/backend/gl_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,14 @@ namespace fs = std::filesystem;
 
 const fs::path kTestData = fs::path(__FILE__).parent_path() / "testdata";
 
-class SoftwareRendererTest : public ::testing::Test {
+class GlRendererTest : public ::testing::Test {
 protected:
     static constexpr int kW = 120, kH = 200;
     testing::TestWorld tw;
     std::unique_ptr<SdlBackend> backend;
 
     void SetUp() override {
-        backend = SdlBackend::Create({false, kW, kH, "test"});
+        backend = SdlBackend::Create(SdlBackend::Headless(kW, kH));
         ASSERT_NE(backend, nullptr);
     }
 
@@ -72,7 +72,7 @@ bool Close(Color32 a, Color32 b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-TEST_F(SoftwareRendererTest, SmallSceneMatchesTheGoldenImage) {
+TEST_F(GlRendererTest, SmallSceneMatchesTheGoldenImage) {
     Camera* cam = MakeCamera({0, 3, -7}, {20, 0, 0});
     cam->fieldOfView = 60;
     GameObject* sun = tw.Make("Sun");
@@ -129,7 +129,7 @@ TEST_F(SoftwareRendererTest, SmallSceneMatchesTheGoldenImage) {
     }
 }
 
-TEST_F(SoftwareRendererTest, CameraOrderCullingAndClear) {
+TEST_F(GlRendererTest, CameraOrderCullingAndClear) {
     Camera* back = MakeCamera({0, 0, -5}, {0, 0, 0});
     back->clearFlags = CameraClearFlags::SolidColor;
     back->backgroundColor = Color::Blue();
@@ -156,7 +156,7 @@ TEST_F(SoftwareRendererTest, CameraOrderCullingAndClear) {
     EXPECT_TRUE(Close(At(px, kW / 2, kH / 2), {255, 0, 0, 255}, 2));
 }
 
-TEST_F(SoftwareRendererTest, LoweredRenderResolutionIsStretchedOverTheFullFrame) {
+TEST_F(GlRendererTest, LoweredRenderResolutionIsStretchedOverTheFullFrame) {
     Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = Color::Black();
@@ -183,7 +183,7 @@ TEST_F(SoftwareRendererTest, LoweredRenderResolutionIsStretchedOverTheFullFrame)
     EXPECT_GT(countSplitPairs(Frame()), 0);
 }
 
-TEST_F(SoftwareRendererTest, FogTintsDistantGeometry) {
+TEST_F(GlRendererTest, FogTintsDistantGeometry) {
     Camera* cam = MakeCamera({0, 0, -20}, {0, 0, 0});
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = Color::Black();
@@ -199,7 +199,7 @@ TEST_F(SoftwareRendererTest, FogTintsDistantGeometry) {
     EXPECT_TRUE(Close(At(px, kW / 2, kH / 2), {255, 128, 128, 255}, 6));
 }
 
-TEST_F(SoftwareRendererTest, CameraRendersIntoItsTextureAndPixelsCanBeRead) {
+TEST_F(GlRendererTest, CameraRendersIntoItsTextureAndPixelsCanBeRead) {
     Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = Color::Green();
@@ -217,7 +217,7 @@ TEST_F(SoftwareRendererTest, CameraRendersIntoItsTextureAndPixelsCanBeRead) {
     EXPECT_EQ(photo.GetPixel32(15, 7), (Color32{0, 255, 0, 255}));
 }
 
-TEST_F(SoftwareRendererTest, ChineseLabelAndTextMeshDrawGlyphs) {
+TEST_F(GlRendererTest, ChineseLabelAndTextMeshDrawGlyphs) {
     ASSERT_FALSE(TextRenderer::FontPath().empty());
     Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
     cam->clearFlags = CameraClearFlags::SolidColor;

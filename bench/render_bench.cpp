@@ -78,6 +78,7 @@ std::unique_ptr<SdlBackend> MakeBackend(benchmark::State& state) {
 void Report(benchmark::State& state, SdlBackend& backend) {
     state.counters["triangles"] = backend.renderer().stats().triangles;
     state.counters["batches"] = backend.renderer().stats().batches;
+    state.counters["uploads"] = backend.renderer().stats().uploads;
 }
 
 void BM_RenderFrame450x800(benchmark::State& state) {

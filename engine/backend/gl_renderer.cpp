@@ -67,7 +67,9 @@ struct GlRenderer::View {
 
 namespace {
 
-const char* kLitVertex = R"(#version 300 es
+// Each program comes plain and, with TEXTURED defined, sampling a texture: most of what is
+// drawn has no texture, and a fragment that samples none costs far less on a software rasteriser.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -78,33 +80,22 @@ uniform vec3 uTowardLight;
 uniform vec3 uSun;
 uniform vec3 uAmbient;
 uniform vec4 uAlbedo;
-out vec4 vColor;
-out vec2 vUv;
-out vec3 vEye;
-void main() {
-    vec3 n = normalize(uNormal * aNormal);
-    float lambert = max(0.0, dot(n, uTowardLight));
-    vColor = vec4(uAlbedo.rgb * (uAmbient + uSun * lambert), uAlbedo.a);
-    vUv = aUv;
-    vEye = (uModelView * vec4(aPos, 1.0)).xyz;
-    gl_Position = uMvp * vec4(aPos, 1.0);
-}
-)";
-
-const char* kLitFragment = R"(#version 300 es
-precision highp float;
-in vec4 vColor;
-in vec2 vUv;
-in vec3 vEye;
-uniform sampler2D uTex;
 uniform int uFogMode;   // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFog;      // start, end, density
 uniform vec3 uFogColor;
-out vec4 oColor;
+out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUv;
+out float vFog;
+#endif
 void main() {
-    vec4 c = vColor * texture(uTex, vUv);
+    // The normal is the face's (each triangle has its own vertices): flat Lambert.
+    vec3 n = normalize(uNormal * aNormal);
+    float lambert = max(0.0, dot(n, uTowardLight));
+    vec4 c = vec4(uAlbedo.rgb * (uAmbient + uSun * lambert), uAlbedo.a);
+    float fog = 0.0;
     if (uFogMode != 0) {
-        float d = length(vEye);
+        float d = length((uModelView * vec4(aPos, 1.0)).xyz);
         float visible;
         if (uFogMode == 1) {
             float span = uFog.y - uFog.x;
@@ -115,38 +106,78 @@ void main() {
             float k = uFog.z * d;
             visible = exp(-k * k);
         }
-        c.rgb = mix(c.rgb, uFogColor, 1.0 - clamp(visible, 0.0, 1.0));
+        fog = 1.0 - clamp(visible, 0.0, 1.0);
     }
-    oColor = c;
+#ifdef TEXTURED
+    vColor = c;
+    vUv = aUv;
+    vFog = fog;
+#else
+    vColor = vec4(mix(c.rgb, uFogColor, fog), c.a);
+#endif
+    gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
 
-const char* kUnlitVertex = R"(#version 300 es
+const char* kLitFragment = R"(
+precision mediump float;
+in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUv;
+in float vFog;
+uniform sampler2D uTex;
+uniform highp vec3 uFogColor;  // shared with the vertex stage, so of its precision
+#endif
+out vec4 oColor;
+void main() {
+#ifdef TEXTURED
+    vec4 c = vColor * texture(uTex, vUv);
+    oColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
+#else
+    oColor = vColor;
+#endif
+}
+)";
+
+const char* kUnlitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMatrix;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 void main() {
     vColor = aColor;
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     gl_Position = uMatrix * vec4(aPos, 1.0);
 }
 )";
 
-const char* kUnlitFragment = R"(#version 300 es
+const char* kUnlitFragment = R"(
 precision mediump float;
 in vec4 vColor;
+#ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
+#endif
 out vec4 oColor;
-void main() { oColor = vColor * texture(uTex, vUv); }
+void main() {
+#ifdef TEXTURED
+    oColor = vColor * texture(uTex, vUv);
+#else
+    oColor = vColor;
+#endif
+}
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const char* source, bool textured, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[2] = {textured ? "#version 300 es\n#define TEXTURED 1\n" : "#version 300 es\n", source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -160,10 +191,10 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
     return s;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint Link(const char* vertex, const char* fragment, bool textured, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, textured, error);
     if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, textured, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -275,20 +306,27 @@ bool GlRenderer::Init(std::string& error) {
         error = std::string("not an OpenGL ES 3 context: ") + (version ? version : "no version");
         return false;
     }
-    litProgram_ = Link(kLitVertex, kLitFragment, error);
-    unlitProgram_ = Link(kUnlitVertex, kUnlitFragment, error);
-    if (!litProgram_ || !unlitProgram_) return false;
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    lit_ = {u(litProgram_, "uMvp"),       u(litProgram_, "uModelView"), u(litProgram_, "uNormal"),
-            u(litProgram_, "uTowardLight"), u(litProgram_, "uSun"),     u(litProgram_, "uAmbient"),
-            u(litProgram_, "uAlbedo"),    u(litProgram_, "uFogMode"),   u(litProgram_, "uFog"),
-            u(litProgram_, "uFogColor"),  u(litProgram_, "uTex")};
-    unlit_ = {u(unlitProgram_, "uMatrix"), u(unlitProgram_, "uTex")};
-    glUseProgram(litProgram_);
-    glUniform1i(lit_.tex, 0);
-    glUseProgram(unlitProgram_);
-    glUniform1i(unlit_.tex, 0);
-    program_ = unlitProgram_;
+    for (int textured = 0; textured < 2; ++textured) {
+        LitProgram& l = lit_[textured];
+        l.program = Link(kLitVertex, kLitFragment, textured, error);
+        if (!l.program) return false;
+        l.mvp = u(l.program, "uMvp");
+        l.modelView = u(l.program, "uModelView");
+        l.normal = u(l.program, "uNormal");
+        l.towardLight = u(l.program, "uTowardLight");
+        l.sun = u(l.program, "uSun");
+        l.ambient = u(l.program, "uAmbient");
+        l.albedo = u(l.program, "uAlbedo");
+        l.fogMode = u(l.program, "uFogMode");
+        l.fog = u(l.program, "uFog");
+        l.fogColor = u(l.program, "uFogColor");
+        UnlitProgram& ul = unlit_[textured];
+        ul.program = Link(kUnlitVertex, kUnlitFragment, textured, error);
+        if (!ul.program) return false;
+        ul.matrix = u(ul.program, "uMatrix");
+        // Samplers read texture unit 0, the only one used.
+    }
 
     // The primitives, each once, face by face.
     struct LitVertex {
@@ -374,8 +412,10 @@ GlRenderer::~GlRenderer() {
     if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
     if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
     if (white_) glDeleteTextures(1, &white_);
-    if (litProgram_) glDeleteProgram(litProgram_);
-    if (unlitProgram_) glDeleteProgram(unlitProgram_);
+    for (int i = 0; i < 2; ++i) {
+        if (lit_[i].program) glDeleteProgram(lit_[i].program);
+        if (unlit_[i].program) glDeleteProgram(unlit_[i].program);
+    }
 }
 
 // --- state ---
@@ -705,12 +745,18 @@ void GlRenderer::AddGraphic(Graphic& g) {
     }
     out.clear();
     size_t n = verts.size() - verts.size() % 3;
+    // Solid widgets need no blending, which a software rasteriser pays for per pixel.
+    // An invisible widget (a click catcher) costs a blend per pixel and changes none.
+    bool blend = tex != white_, visible = false;
     for (size_t i = 0; i < n; ++i) {
         const UIVertex& v = verts[i];
+        uint32_t rgba = Pack(v.color);
+        blend |= (rgba >> 24) != 255;
+        visible |= (rgba >> 24) != 0;
         out.push_back({v.position.x, v.position.y, 0.f, uvRect.x + v.uv.x * uvRect.width,
-                       uvRect.y + v.uv.y * uvRect.height, Pack(v.color)});
+                       uvRect.y + v.uv.y * uvRect.height, rgba});
     }
-    Push(true, true, tex, out.data(), int(out.size()));
+    if (visible) Push(true, blend, tex, out.data(), int(out.size()));
 }
 
 void GlRenderer::AddText(Text& t) {
@@ -793,26 +839,28 @@ void GlRenderer::Execute(const View& view, size_t from, size_t to) {
         else SetDepth(true, !d.transparent);
         if (d.mesh >= 0) {
             const MeshDraw& m = meshDraws_[size_t(d.mesh)];
-            UseProgram(litProgram_);
+            const LitProgram& l = lit_[m.texture != white_];
+            UseProgram(l.program);
             SetFrontFace(!m.mirrored);
-            glUniformMatrix4fv(lit_.mvp, 1, GL_FALSE, &m.mvp[0][0]);
-            glUniformMatrix4fv(lit_.modelView, 1, GL_FALSE, &m.modelView[0][0]);
-            glUniformMatrix3fv(lit_.normal, 1, GL_FALSE, &m.normal[0][0]);
-            glUniform4f(lit_.albedo, m.albedo.r, m.albedo.g, m.albedo.b, m.albedo.a);
+            glUniformMatrix4fv(l.mvp, 1, GL_FALSE, &m.mvp[0][0]);
+            glUniformMatrix4fv(l.modelView, 1, GL_FALSE, &m.modelView[0][0]);
+            glUniformMatrix3fv(l.normal, 1, GL_FALSE, &m.normal[0][0]);
+            glUniform4f(l.albedo, m.albedo.r, m.albedo.g, m.albedo.b, m.albedo.a);
             BindTexture(m.texture);
             glBindVertexArray(m.mesh->vao);
             glDrawArrays(GL_TRIANGLES, 0, m.mesh->count);
             stats_.triangles += m.mesh->count / 3;
             ++stats_.batches;
-            space = -1;
             continue;
         }
         // Quads in the world face the camera either way round (no culling for them).
-        UseProgram(unlitProgram_);
-        int want = d.screen ? 1 : 0;
+        const int textured = d.texture != white_;
+        const UnlitProgram& ul = unlit_[textured];
+        UseProgram(ul.program);
+        const int want = (d.screen ? 1 : 0) | textured << 1;
         if (space != want) {
             const Matrix4x4& mat = d.screen ? view.screen : view.viewProjection;
-            glUniformMatrix4fv(unlit_.matrix, 1, GL_FALSE, &mat[0][0]);
+            glUniformMatrix4fv(ul.matrix, 1, GL_FALSE, &mat[0][0]);
             space = want;
         }
         BindTexture(d.texture);
@@ -935,7 +983,6 @@ void GlRenderer::DrawCamera(Camera& camera, Target& target, int width, int heigh
         const MeshDraw &ma = meshDraws_[a], &mb = meshDraws_[b];
         return ma.depth != mb.depth ? ma.depth < mb.depth : a < b;
     });
-    UseProgram(litProgram_);
     const Light* light = RenderSettings::sun();
     if (light && !light->isActiveAndEnabled()) light = nullptr;
     if (!light)
@@ -948,9 +995,7 @@ void GlRenderer::DrawCamera(Camera& camera, Target& target, int width, int heigh
         sun = {light->color.r * light->intensity, light->color.g * light->intensity, light->color.b * light->intensity, 1};
     }
     Color ambient = RenderSettings::EffectiveAmbient();
-    glUniform3f(lit_.towardLight, toward.x, toward.y, toward.z);
-    glUniform3f(lit_.sun, sun.r, sun.g, sun.b);
-    glUniform3f(lit_.ambient, ambient.r, ambient.g, ambient.b);
+    const Color fc = RenderSettings::fogColor();
     int fogMode = 0;
     if (RenderSettings::fog()) {
         switch (RenderSettings::fogMode()) {
@@ -959,10 +1004,16 @@ void GlRenderer::DrawCamera(Camera& camera, Target& target, int width, int heigh
             case FogMode::ExponentialSquared: fogMode = 3; break;
         }
     }
-    Color fc = RenderSettings::fogColor();
-    glUniform1i(lit_.fogMode, fogMode);
-    glUniform3f(lit_.fog, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(), RenderSettings::fogDensity());
-    glUniform3f(lit_.fogColor, fc.r, fc.g, fc.b);
+    for (const LitProgram& l : lit_) {
+        UseProgram(l.program);
+        glUniform3f(l.towardLight, toward.x, toward.y, toward.z);
+        glUniform3f(l.sun, sun.r, sun.g, sun.b);
+        glUniform3f(l.ambient, ambient.r, ambient.g, ambient.b);
+        glUniform1i(l.fogMode, fogMode);
+        glUniform3f(l.fog, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                    RenderSettings::fogDensity());
+        glUniform3f(l.fogColor, fc.r, fc.g, fc.b);
+    }
 
     const size_t meshesEnd = draws_.size();
     for (size_t i : opaque_) draws_.push_back({false, false, meshDraws_[i].texture, 0, 0, int(i)});

@@ -143,13 +143,15 @@ private:
     };
 
     std::unique_ptr<TextRenderer> text_;
-    unsigned litProgram_ = 0, unlitProgram_ = 0;
-    struct LitUniforms {
-        int mvp, modelView, normal, towardLight, sun, ambient, albedo, fogMode, fog, fogColor, tex;
-    } lit_{};
-    struct UnlitUniforms {
-        int matrix, tex;
-    } unlit_{};
+    // [0] plain, [1] textured.
+    struct LitProgram {
+        unsigned program = 0;
+        int mvp, modelView, normal, towardLight, sun, ambient, albedo, fogMode, fog, fogColor;
+    } lit_[2]{};
+    struct UnlitProgram {
+        unsigned program = 0;
+        int matrix;
+    } unlit_[2]{};
     std::vector<std::unique_ptr<GpuMesh>> meshes_;  // by PrimitiveType
     unsigned streamVao_ = 0, streamVbo_ = 0;
     size_t streamCapacity_ = 0;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/backend/png.h"
 #include "engine/backend/sdl_backend.h"
 #include "engine/content/content.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/layer_mask.h"
@@ -72,6 +74,29 @@ bool Close(Color32 a, Color32 b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
+// The frame against testdata/<name>.png: channels within 24, and at most one pixel in 400 off
+// (edges may move by a pixel between Mesa versions; whole shapes may not). With
+// BRAMBLE_UPDATE_GOLDEN set the image is written instead.
+void ExpectMatchesGolden(const std::vector<Color32>& px, int w, int h, const std::string& name) {
+    const fs::path golden = kTestData / (name + ".png");
+    if (std::getenv("BRAMBLE_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(WritePng(golden.string(), px, w, h));
+        GTEST_SKIP() << "golden written to " << golden;
+    }
+    auto expected = Texture2D::LoadFile(golden.string());
+    ASSERT_NE(expected, nullptr) << "missing " << golden << " (run with BRAMBLE_UPDATE_GOLDEN=1)";
+    ASSERT_EQ(expected->width(), w);
+    ASSERT_EQ(expected->height(), h);
+    int off = 0;
+    for (size_t i = 0; i < px.size(); ++i)
+        if (!Close(px[i], expected->pixels()[i], 24)) ++off;
+    if (off > int(px.size() / 400)) {
+        fs::path actual = fs::path(::testing::TempDir()) / (name + "_actual.png");
+        WritePng(actual.string(), px, w, h);
+        ADD_FAILURE() << off << " of " << px.size() << " pixels differ from " << golden << "; got " << actual;
+    }
+}
+
 TEST_F(GlRendererTest, SmallSceneMatchesTheGoldenImage) {
     Camera* cam = MakeCamera({0, 3, -7}, {20, 0, 0});
     cam->fieldOfView = 60;
@@ -107,26 +132,7 @@ TEST_F(GlRendererTest, SmallSceneMatchesTheGoldenImage) {
 
     auto px = Frame();
     ASSERT_FALSE(px.empty());
-
-    const fs::path golden = kTestData / "small_scene.png";
-    if (std::getenv("BRAMBLE_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(WritePng(golden.string(), px, kW, kH));
-        GTEST_SKIP() << "golden written to " << golden;
-    }
-    auto expected = Texture2D::LoadFile(golden.string());
-    ASSERT_NE(expected, nullptr) << "missing " << golden << " (run with BRAMBLE_UPDATE_GOLDEN=1)";
-    ASSERT_EQ(expected->width(), kW);
-    ASSERT_EQ(expected->height(), kH);
-    int off = 0;
-    for (size_t i = 0; i < px.size(); ++i)
-        if (!Close(px[i], expected->pixels()[i], 24)) ++off;
-    // Edges may move by a pixel between library versions; whole shapes may not.
-    if (off > int(px.size() / 400)) {
-        fs::path actual = fs::path(::testing::TempDir()) / "small_scene_actual.png";
-        WritePng(actual.string(), px, kW, kH);
-        FAIL() << off << " of " << px.size() << " pixels differ from " << golden << "; got "
-               << actual;
-    }
+    ExpectMatchesGolden(px, kW, kH, "small_scene");
 }
 
 TEST_F(GlRendererTest, CameraOrderCullingAndClear) {
@@ -249,6 +255,175 @@ TEST_F(GlRendererTest, ChineseLabelAndTextMeshDrawGlyphs) {
         }
     EXPECT_GT(white, 60);   // two CJK glyphs and a digit
     EXPECT_GT(yellow, 20);  // the 3D text
+}
+
+// A white ambient light and no sun: every face shows its material's colour exactly.
+void FlatWhiteLight() {
+    RenderSettings::set_ambientMode(AmbientMode::Flat);
+    RenderSettings::set_ambientLight(Color::White());
+}
+
+int CountIf(const std::vector<Color32>& px, bool (*pred)(Color32)) {
+    return int(std::count_if(px.begin(), px.end(), pred));
+}
+
+// Text lying in a card's own plane, tilted away from the eye so that depth varies across it,
+// is drawn whole: as many glyph pixels show on the card as on nothing at all.
+TEST_F(GlRendererTest, TextOnACoplanarCardIsDrawnWhole) {
+    Camera* cam = MakeCamera({0, 0, -4}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    FlatWhiteLight();
+    const Vector3 tilt{35, 25, 0};
+    MeshRenderer* card = MakePrimitive(PrimitiveType::Quad, {0, 0, 0}, Color::White());
+    card->transform()->set_eulerAngles(tilt);
+    card->transform()->set_localScale({2.6f, 1.6f, 1});
+    auto* label = tw.MakeWith<TextMesh>("Label");
+    label->set_text("Eyes: brown");
+    label->fontSize = 50;
+    label->characterSize = 0.1f;
+    label->transform()->set_eulerAngles(tilt);
+
+    // Red glyphs: more red than not on black, and on white.
+    label->set_color(Color::Red());
+    auto glyph = [](Color32 c) { return c.r >= 128 && c.g < 128; };
+    card->gameObject()->SetActive(false);
+    const int alone = CountIf(Frame(), glyph);
+    ASSERT_GT(alone, 150);
+
+    card->gameObject()->SetActive(true);
+    auto px = Frame();
+    EXPECT_NEAR(CountIf(px, glyph), alone, alone / 20);
+    ExpectMatchesGolden(px, kW, kH, "coplanar_text");
+}
+
+// Two long boxes crossing like an X seen from above: each is in front on one side, which no
+// order of whole objects can draw.
+TEST_F(GlRendererTest, IntersectingBoxesCutEachOtherPerPixel) {
+    Camera* cam = MakeCamera({0, 0, -6}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    FlatWhiteLight();
+    for (auto [yaw, color] : {std::pair{30.f, Color::Red()}, std::pair{-30.f, Color::Blue()}}) {
+        MeshRenderer* box = MakePrimitive(PrimitiveType::Cube, {0, 0, 0}, color);
+        box->transform()->set_localScale({3, 0.5f, 0.5f});
+        box->transform()->set_eulerAngles({0, yaw, 0});
+    }
+    auto px = Frame();
+    // The red box's right end comes toward the eye, the blue box's left end.
+    EXPECT_TRUE(Close(At(px, kW / 2 + 25, kH / 2), {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(Close(At(px, kW / 2 - 25, kH / 2), {0, 0, 255, 255}, 2));
+    ExpectMatchesGolden(px, kW, kH, "intersecting_boxes");
+}
+
+// Half-transparent sprites: one in front of an opaque cube tints it, one behind it is hidden
+// where the cube is and shows beside it.
+TEST_F(GlRendererTest, TransparentSpriteInFrontOfAndBehindAnOpaqueCube) {
+    Camera* cam = MakeCamera({0, 0, -6}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    FlatWhiteLight();
+    MakePrimitive(PrimitiveType::Cube, {0, 0, 0}, Color::White())->transform()->set_localScale({2, 2, 2});
+    auto flat = Sprite::CreateFlat("glass", Color::White(), {100, 100});  // 1 x 1 world units
+    for (float x : {-1.f, 1.5f}) {
+        auto* glass = tw.MakeWith<SpriteRenderer>("Glass");
+        glass->set_sprite(flat.get());
+        glass->set_color(Color(0, 1, 0, 0.5f));
+        glass->transform()->set_position({x, 0, x < 0 ? -2.f : 2.f});  // the left one in front
+    }
+    auto px = Frame();
+    auto pixel = [&](const Vector3& world) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return At(px, int(s.x), int(s.y));
+    };
+    EXPECT_TRUE(Close(pixel({-0.8f, 0, -2}), {128, 255, 128, 255}, 3));  // in front, over the cube
+    EXPECT_TRUE(Close(pixel({-1.4f, 0, -2}), {0, 128, 0, 255}, 3));      // in front, beside it
+    EXPECT_TRUE(Close(pixel({1.2f, 0, 2}), {255, 255, 255, 255}, 2));    // behind the cube
+    EXPECT_TRUE(Close(pixel({1.9f, 0, 2}), {0, 128, 0, 255}, 3));        // behind, beside it
+    ExpectMatchesGolden(px, kW, kH, "transparent_sprites");
+}
+
+// A camera draws into a render texture, its pixels are read into a Texture2D, and a sprite of
+// that texture shows them in the frame.
+TEST_F(GlRendererTest, RenderTextureReadBackIntoASprite) {
+    FlatWhiteLight();
+    const int shown = LayerMask::NameToLayer("UI");
+    Camera* capture = MakeCamera({0, 0, -5}, {0, 0, 0});
+    capture->clearFlags = CameraClearFlags::SolidColor;
+    capture->backgroundColor = Color::Blue();
+    capture->cullingMask = ~(1 << shown);
+    RenderTexture rt(32, 32);
+    capture->set_targetTexture(&rt);
+    MakePrimitive(PrimitiveType::Cube, {0, 0, 0}, Color::Red())->transform()->set_localScale({2, 2, 2});
+    capture->Render();
+    capture->set_enabled(false);
+
+    Texture2D photo(32, 32);
+    RenderTexture::set_active(&rt);
+    photo.ReadPixels({0, 0, 32, 32}, 0, 0);
+    RenderTexture::set_active(nullptr);
+    photo.Apply();
+    EXPECT_EQ(photo.GetPixel32(16, 16), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(photo.GetPixel32(1, 30), (Color32{0, 0, 255, 255}));
+
+    Camera* main = MakeCamera({0, 0, -10}, {0, 0, 0});
+    main->clearFlags = CameraClearFlags::SolidColor;
+    main->backgroundColor = Color::Black();
+    main->cullingMask = 1 << shown;
+    auto sprite = Sprite::Create(&photo, {0, 0, 32, 32}, {0.5f, 0.5f}, 8.f);  // 4 x 4 world units
+    auto* board = tw.MakeWith<SpriteRenderer>("Board");
+    board->gameObject()->set_layer(shown);
+    board->set_sprite(sprite.get());
+    auto px = Frame();
+    auto pixel = [&](const Vector3& world) {
+        Vector3 s = main->WorldToScreenPoint(world);
+        return At(px, int(s.x), int(s.y));
+    };
+    EXPECT_TRUE(Close(pixel({0, 0, 0}), {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(Close(pixel({-1.9f, 1.9f, 0}), {0, 0, 255, 255}, 2));
+    EXPECT_TRUE(Close(pixel({-2.5f, 0, 0}), {0, 0, 0, 255}, 2));
+    ExpectMatchesGolden(px, kW, kH, "render_texture_sprite");
+}
+
+// The paint facility changes textures every frame: an unchanged texture is never sent again,
+// a changed one once.
+TEST_F(GlRendererTest, TextureIsUploadedOnceAndAgainOnlyWhenItsPixelsChange) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    Texture2D canvas(4, 4);
+    canvas.SetPixels32(std::vector<Color32>(16, Color32{255, 0, 0, 255}));
+    canvas.Apply();
+    auto sprite = Sprite::Create(&canvas, {0, 0, 4, 4}, {0.5f, 0.5f}, 2.f);
+    tw.MakeWith<SpriteRenderer>("Painted")->set_sprite(sprite.get());
+
+    auto px = Frame();
+    EXPECT_EQ(backend->renderer().stats().uploads, 1);
+    EXPECT_TRUE(Close(At(px, kW / 2, kH / 2), {255, 0, 0, 255}, 2));
+    Frame();
+    EXPECT_EQ(backend->renderer().stats().uploads, 0);
+
+    canvas.SetPixels32(std::vector<Color32>(16, Color32{0, 255, 0, 255}));
+    canvas.Apply();
+    px = Frame();
+    EXPECT_EQ(backend->renderer().stats().uploads, 1);
+    EXPECT_TRUE(Close(At(px, kW / 2, kH / 2), {0, 255, 0, 255}, 2));
+}
+
+// Without a GL context there is no backend, and one error line says why.
+TEST(GlBackendTest, NoContextGivesOneErrorLineAndNoBackend) {
+    testing::TestWorld tw;
+    LogCapture log;
+    auto options = SdlBackend::Headless(64, 64);
+    options.context = [](SDL_Window*, std::string& error) -> std::unique_ptr<GlContext> {
+        error = "no GPU here";
+        return nullptr;
+    };
+    EXPECT_EQ(SdlBackend::Create(options), nullptr);
+    std::vector<std::string> errors;
+    for (const auto& line : log.Lines())
+        if (line.level == LogLevel::Error) errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Render: no OpenGL ES 3.0 context: no GPU here");
 }
 
 TEST(PngTest, WriteThenReadKeepsPixelsAndOrientation) {

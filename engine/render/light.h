@@ -1,5 +1,5 @@
 #pragma once
-// A light. The software renderer shades with one directional light: RenderSettings::sun, or the
+// A light. The renderer shades with one directional light: RenderSettings::sun, or the
 // brightest enabled directional light when no sun is set.
 #include <vector>
 

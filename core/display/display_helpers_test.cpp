@@ -39,7 +39,7 @@ protected:
         tw.set_dt(1.0 / fps);
         LevelManager::LevelSessionStarted.Raise();
         tw.StepSeconds(seconds);
-        LevelManager::LevelSessionCompleted.Raise(std::any{});
+        LevelManager::LevelSessionCompleted.Raise(Managers::MiniGameResult{});
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(ResolutionOptimizerTest, ThirtyFpsHalvesTheFirstLevelAfterItsDelay) {
     EXPECT_NEAR(ResolutionOptimizer::CurrentSetRatio(), 0.5f, 1e-4f);
     EXPECT_EQ(engine::Screen::renderWidth(), 225);
     EXPECT_EQ(engine::Screen::renderHeight(), 400);
-    LevelManager::LevelSessionCompleted.Raise(std::any{});
+    LevelManager::LevelSessionCompleted.Raise(Managers::MiniGameResult{});
     EXPECT_FALSE(optimizer->enabled());
 }
 
@@ -75,7 +75,7 @@ protected:
     // levels apply at their start.
     void SkipFirstLevel() {
         LevelManager::LevelSessionStarted.Raise();
-        LevelManager::LevelSessionCompleted.Raise(std::any{});
+        LevelManager::LevelSessionCompleted.Raise(Managers::MiniGameResult{});
         tw.StepSeconds(2);
         LevelManager::LevelSessionStarted.Raise();
     }
@@ -84,7 +84,7 @@ protected:
         tw.StepFrames(fps + 1);
     }
     void NextLevel() {
-        LevelManager::LevelSessionCompleted.Raise(std::any{});
+        LevelManager::LevelSessionCompleted.Raise(Managers::MiniGameResult{});
         LevelManager::LevelSessionStarted.Raise();
     }
 };
@@ -145,7 +145,7 @@ TEST_F(ResolutionWindowsTest, ASlowWindowCountsAsTheMinimumRatio) {
 TEST_F(ResolutionOptimizerTest, ApplyingBeforeAnyWindowLeavesTheResolutionAlone) {
     tw.set_dt(1.0 / 30);
     LevelManager::LevelSessionStarted.Raise();
-    LevelManager::LevelSessionCompleted.Raise(std::any{});  // ended before one second passed
+    LevelManager::LevelSessionCompleted.Raise(Managers::MiniGameResult{});  // ended before one second passed
     tw.StepSeconds(2);
     EXPECT_EQ(engine::Screen::renderWidth(), 450);
     EXPECT_EQ(engine::Screen::renderHeight(), 800);

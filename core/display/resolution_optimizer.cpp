@@ -40,7 +40,7 @@ void ResolutionOptimizer::Awake() {
     Managers::LevelManager::LevelSessionStarted.Add(this,
                                                     &ResolutionOptimizer::OnLevelSessionStarted);
     Managers::LevelManager::LevelSessionCompleted.Add(
-        [this](const std::any&) { OnLevelSessionCompleted(); }, this);
+        [this](const Managers::MiniGameResult&) { OnLevelSessionCompleted(); }, this);
 }
 
 void ResolutionOptimizer::OnDestroy() {

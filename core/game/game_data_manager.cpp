@@ -102,7 +102,7 @@ bool GameDataManager::DoesPlayerHaveXSecondaryMoney(int x) {
     return Data().SecondaryScore() >= x;
 }
 
-void GameDataManager::OnLevelSessionCompleted(const std::any&) {
+void GameDataManager::OnLevelSessionCompleted(const MiniGameResult&) {
     _gameData.set_Score(_gameData.Score() + _currentSessionScore);
     _gameData.set_SecondaryScore(_gameData.SecondaryScore() + _currentSessionSecondaryScore);
     _currentSessionScore = 0;

@@ -2,10 +2,9 @@
 // Saved progress. Money a minigame scores is held for the level and committed when the level
 // session completes (won or lost) or dropped when it restarts; money and keys from the meta game
 // are booked at once and reported so the running level total follows.
-#include <any>
-
 #include "core/game/game_data.h"
 #include "core/levels/feedback_type.h"
+#include "core/levels/mini_game_result.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -39,7 +38,7 @@ public:
     static bool DoesPlayerHaveXPrimaryMoney(int x);
     static bool DoesPlayerHaveXSecondaryMoney(int x);
 
-    void OnLevelSessionCompleted(const std::any& b);
+    void OnLevelSessionCompleted(const MiniGameResult& b);
     void OnLevelRestarted();
     void OnLevelSessionScored(int score, const FeedbackList& feedbackList);
     void OnLevelSessionSecondaryScored(int score, const FeedbackList& feedbackList);

@@ -190,8 +190,8 @@ void GameManager::OnEndMicroGameFinished() {
     _uIManager->CloseOverlay(OverlayTypes::Floating3DRewardedSecondaryMoneyOverlayUI);
 }
 
-void GameManager::OnLevelSessionCompleted(const std::any& parameters) {
-    _uIManager->ChangeToPopup(PopupTypes::LevelEndPopup, parameters, nullptr);
+void GameManager::OnLevelSessionCompleted(const Managers::MiniGameResult& result) {
+    _uIManager->ChangeToPopup(PopupTypes::LevelEndPopup, std::any(result), nullptr);
 }
 
 void GameManager::OnNextLevelClicked() {

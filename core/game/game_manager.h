@@ -2,11 +2,10 @@
 // The root of the main scene. When it is created it sets the frame rate and touch mode, parses
 // the level order, wires itself to the level events and initialises its eleven managers in a
 // fixed order; afterwards it serves the rest of the game as static accessors to them.
-#include <any>
-
 #include "core/feedback/sound_manager_sounds_list.h"
 #include "core/levels/level_data_list.h"
 #include "core/levels/micro_games_prefab_list.h"
+#include "core/levels/mini_game_result.h"
 #include "core/levels/mini_games_prefab_list.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
@@ -58,7 +57,7 @@ public:
     void OnFrontMicroGameFinished();
     void OnEndMicroGameStarted();
     void OnEndMicroGameFinished();
-    void OnLevelSessionCompleted(const std::any& parameters);
+    void OnLevelSessionCompleted(const Managers::MiniGameResult& result);
     void OnNextLevelClicked();
 
     // The authored content handed to the managers.

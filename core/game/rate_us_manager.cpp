@@ -14,7 +14,7 @@ void RateUsManager::Initialize() {
     LevelManager::LevelSessionCompleted.Add(this, &RateUsManager::OnLevelSessionCompleted);
 }
 
-void RateUsManager::OnLevelSessionCompleted(const std::any&) {
+void RateUsManager::OnLevelSessionCompleted(const MiniGameResult&) {
     auto* session = LevelManager::Session();
     if (!session) return;
     if (session->CurrentLevelIndex() + 1 >= GameConfig::ShowRateUsAfterLevel())

@@ -1,8 +1,7 @@
 #pragma once
 // Asks the services' rating system for a store rating after every completed level from the
 // configured level on.
-#include <any>
-
+#include "core/levels/mini_game_result.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
 
@@ -14,7 +13,7 @@ public:
     static constexpr const char* kShowAttemptsKey = "__RATEUSIOSATTEMPTCOUNT__";
 
     virtual void Initialize();
-    void OnLevelSessionCompleted(const std::any& b);
+    void OnLevelSessionCompleted(const MiniGameResult& b);
 
     int _showAttempts() const;
     void set_showAttempts(int value);

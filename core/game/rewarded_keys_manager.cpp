@@ -112,7 +112,7 @@ void RewardedKeysManager::OnDestroy() {
     if (_transformSyncWrapper) _transformSyncWrapper->Cancel(false);
 }
 
-void RewardedKeysManager::OnLevelSessionCompleted(const std::any&) {
+void RewardedKeysManager::OnLevelSessionCompleted(const MiniGameResult&) {
     engine::PlayerPrefs::SetInt(kThisLevelCollectedKeyCountKey, 0);
 }
 

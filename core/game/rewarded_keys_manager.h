@@ -2,10 +2,10 @@
 // Keys and the chest room. In a level that uses keys a bubble floats over the minigame; its key
 // (or one the minigame collects itself) flies into the key slots, and the third key freezes the
 // game and opens the chest room until the room reports it is done.
-#include <any>
 #include <functional>
 #include <memory>
 
+#include "core/levels/mini_game_result.h"
 #include "core/util/tween_wrapper.h"
 #include "engine/math/math.h"
 
@@ -55,7 +55,7 @@ public:
     void OnKeyCountUpdated();
     void OnLevelSessionStarted() {}
     void OnFrontMicroGameFinishedOrNeverOpened();
-    void OnLevelSessionCompleted(const std::any& obj);
+    void OnLevelSessionCompleted(const MiniGameResult& obj);
     void OnChestOpened(int amount, bool isRewarded, bool gainPrimaryScore);
     void OnChestGameFinished();
 

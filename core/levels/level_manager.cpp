@@ -23,7 +23,7 @@ engine::Event<> LevelManager::FrontMicroGameStarted;
 engine::Event<> LevelManager::FrontMicroGameFinished;
 engine::Event<> LevelManager::EndMicroGameStarted;
 engine::Event<> LevelManager::EndMicroGameFinished;
-engine::Event<const std::any&> LevelManager::LevelSessionCompleted;
+engine::Event<const MiniGameResult&> LevelManager::LevelSessionCompleted;
 engine::Event<> LevelManager::LevelRestarted;
 engine::Event<> LevelManager::MoneyCountChanged;
 engine::Event<int, const FeedbackList&> LevelManager::Scored;
@@ -306,7 +306,7 @@ void LevelManager::AttachRelays() {
         };
     });
     attach(1, Host::MiniGameFinished, [](auto release) {
-        return [release](MiniGameTypes, const std::any& result) {
+        return [release](MiniGameTypes, const MiniGameResult& result) {
             release();
             LevelSessionCompleted.Raise(result);
         };
@@ -354,7 +354,7 @@ void LevelManager::OnDestroy() {
     DetachRelays();
 }
 
-void LevelManager::OnLevelSessionCompleted(const std::any&) {
+void LevelManager::OnLevelSessionCompleted(const MiniGameResult&) {
     TutorialManager::HideHand();
     auto* session = Session();
     if (!session->HasPlayedThisMiniGameBefore())

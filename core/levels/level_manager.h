@@ -13,6 +13,7 @@
 #include "core/levels/feedback_type.h"
 #include "core/levels/level_data.h"
 #include "core/levels/level_data_list.h"
+#include "core/levels/mini_game_result.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -120,8 +121,7 @@ public:
     static engine::Event<> FrontMicroGameFinished;
     static engine::Event<> EndMicroGameStarted;
     static engine::Event<> EndMicroGameFinished;
-    // The level result: std::array<bool, 2>, won first.
-    static engine::Event<const std::any&> LevelSessionCompleted;
+    static engine::Event<const MiniGameResult&> LevelSessionCompleted;
     static engine::Event<> LevelRestarted;
     static engine::Event<> MoneyCountChanged;
     static engine::Event<int, const FeedbackList&> Scored;
@@ -139,7 +139,7 @@ public:
     void LoadNextLevel();
     MiniGameTypes GetNextMiniGameType() const;
 
-    void OnLevelSessionCompleted(const std::any& obj);
+    void OnLevelSessionCompleted(const MiniGameResult& obj);
     void OnRestartLevelClicked();
     void OnMiniGameScored(int score, const FeedbackList& feedbackList);
     void OnMiniGameSecondaryScored(int score, const FeedbackList& feedbackList);

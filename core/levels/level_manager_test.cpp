@@ -86,8 +86,12 @@ TEST_F(LevelManagerTest, NoRecordForAnyCodeReportsNoLevelsAndPlaysNothing) {
 TEST_F(LevelManagerTest, RelaysNeverPileUpOverManyLoads) {
     GameCoreScene scene(GameCoreScene::BuiltInRecords());
     scene.Start();
-    int completed = 0, started = 0;
-    LevelManager::LevelSessionCompleted.Add([&](const std::any&) { ++completed; });
+    int completed = 0, started = 0, won = 0;
+    LevelManager::LevelSessionCompleted.Add([&](const Managers::MiniGameResult& result) {
+        ++completed;
+        won += Managers::IsSuccess(result);
+        EXPECT_FALSE(result[1]);
+    });
     LevelManager::LevelSessionStarted.Add([&] { ++started; });
     for (int level = 0; level < 10; ++level) {
         SCOPED_TRACE(level);
@@ -100,6 +104,7 @@ TEST_F(LevelManagerTest, RelaysNeverPileUpOverManyLoads) {
         EXPECT_LE(MiniGameSystemManager::MiniGameStarted.Count(), 1);
     }
     EXPECT_EQ(completed, 10);
+    EXPECT_EQ(won, 5) << "the host's result reaches the level's listeners";
     EXPECT_EQ(started, 10);
     // A second finish after the level's own has no relay left to reach.
     scene.host->Finish(true);
@@ -116,7 +121,7 @@ TEST_F(LevelManagerTest, FrontMicroGameRelaysInOrderAndRepeatsFindNoRelay) {
     LevelManager::EndMicroGameStarted.Add([&] { events.push_back("EndStarted"); });
     LevelManager::EndMicroGameFinished.Add([&] { events.push_back("EndFinished"); });
     LevelManager::LevelSessionCompleted.Add(
-        [&](const std::any&) { events.push_back("Completed"); });
+        [&](const Managers::MiniGameResult&) { events.push_back("Completed"); });
     scene.host->frontMicroGame = true;
     scene.Start();
     scene.host->FinishFrontMicroGame();
@@ -157,7 +162,8 @@ TEST_F(LevelManagerTest, RestartsReloadTheSameIndexAndCompleteOnlyOnce) {
     LevelManager::LevelDataLoaded.Add(
         [&](bool restarted) { events.push_back(restarted ? "Reload" : "Load"); });
     int completed = 0;
-    LevelManager::LevelSessionCompleted.Add([&](const std::any&) { ++completed; });
+    LevelManager::LevelSessionCompleted.Add(
+        [&](const Managers::MiniGameResult&) { ++completed; });
     scene.PressRestart();
     scene.host->RequestRestart();
     scene.PressRestart();

@@ -36,7 +36,7 @@ engine::Event<MiniGameTypes> MiniGameSystemManager::FrontMicroGameFinished;
 engine::Event<MiniGameTypes> MiniGameSystemManager::EndMicroGameStarted;
 engine::Event<MiniGameTypes> MiniGameSystemManager::EndMicroGameFinished;
 engine::Event<MiniGameTypes> MiniGameSystemManager::MiniGameStarted;
-engine::Event<MiniGameTypes, const std::any&> MiniGameSystemManager::MiniGameFinished;
+engine::Event<MiniGameTypes, const MiniGameResult&> MiniGameSystemManager::MiniGameFinished;
 engine::Event<> MiniGameSystemManager::MiniGameStartedWithHideRestartOption;
 engine::Event<> MiniGameSystemManager::MiniGameFinishedWithHideRestartOption;
 engine::Event<> MiniGameSystemManager::MiniGameRestartedWithoutOwnRestartOption;
@@ -92,27 +92,6 @@ ENGINE_STATIC_RESET([] {
             }});
     return true;
 }();
-
-// The kind a template's root minigame is authored as: the "_gameType" of the first component of
-// the root that has one (following a root that is itself an instance of another template).
-std::optional<MiniGameTypes> AuthoredKind(const engine::TemplateRef& ref, int depth = 0) {
-    if (ref.empty() || depth > 8) return std::nullopt;
-    const engine::Json* root = engine::Content::LoadTemplate(ref.path);
-    if (!root || !root->is_object()) return std::nullopt;
-    if (auto comps = root->find("components"); comps != root->end() && comps->is_array()) {
-        for (auto& c : *comps) {
-            auto fields = c.find("fields");
-            if (fields == c.end() || !fields->is_object()) continue;
-            auto kind = fields->find("_gameType");
-            if (kind == fields->end()) continue;
-            if (kind->is_number_integer()) return static_cast<MiniGameTypes>(kind->get<int>());
-            if (kind->is_string()) return ParseMiniGameTypes(kind->get<std::string>());
-        }
-    }
-    if (auto nested = root->find("template"); nested != root->end() && nested->is_string())
-        return AuthoredKind(engine::TemplateRef{nested->get<std::string>()}, depth + 1);
-    return std::nullopt;
-}
 }  // namespace
 
 MiniGameSystemManager* MiniGameSystemManager::Instance() {
@@ -140,6 +119,7 @@ void MiniGameSystemManager::Reflect(engine::Fields& f) {
 void MiniGameSystemManager::Initialize(const MiniGamesPrefabList& list) {
     S().instance = this;
     _miniGamePrefabs = list.MiniGamePrefabs;
+    _templateKinds.clear();
 
     _renderTexture = std::make_shared<engine::RenderTexture>(engine::Screen::width(),
                                                              engine::Screen::height(), 0);
@@ -178,9 +158,25 @@ void MiniGameSystemManager::OnLevelDataLoaded(bool restarted) {
     StartMiniGame(session->MiniGameType(), session->MiniGameLevelIndex(), restarted);
 }
 
+std::optional<MiniGameTypes> MiniGameSystemManager::TemplateKind(const engine::TemplateRef& ref) {
+    if (ref.empty()) return std::nullopt;
+    if (auto known = _templateKinds.find(ref.path); known != _templateKinds.end())
+        return known->second;
+    // Built under an inactive holder nothing in the copy wakes, and it goes again at once: only
+    // the root's minigame is read, with every default and authored value in place.
+    engine::GameObject* holder = engine::GameObject::Create("MiniGameTemplateKind");
+    holder->SetActive(false);
+    std::optional<MiniGameTypes> kind;
+    if (engine::GameObject* copy = engine::Content::Instantiate(ref, holder->transform()))
+        if (auto* miniGame = copy->GetComponent<MiniGameManager>()) kind = miniGame->GameType();
+    engine::DestroyImmediate(holder);
+    _templateKinds.emplace(ref.path, kind);
+    return kind;
+}
+
 const engine::TemplateRef* MiniGameSystemManager::FindTemplate(MiniGameTypes type) {
     for (auto& ref : _miniGamePrefabs)
-        if (AuthoredKind(ref) == type) return &ref;
+        if (TemplateKind(ref) == type) return &ref;
     return nullptr;
 }
 
@@ -421,7 +417,7 @@ void MiniGameSystemManager::Teardown(const engine::Ref<MiniGameManager>& miniGam
     if (!live) return;
     S().current = nullptr;
     if (isFinished) {
-        MiniGameFinished.Raise(kind, std::any(MiniGameResult{isSuccesful, false}));
+        MiniGameFinished.Raise(kind, MiniGameResult{isSuccesful, false});
         if (hideRestart) MiniGameFinishedWithHideRestartOption.Raise();
     }
 }

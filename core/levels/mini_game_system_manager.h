@@ -11,10 +11,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/levels/feedback_type.h"
 #include "core/levels/mini_game_manager.h"
+#include "core/levels/mini_game_result.h"
 #include "core/levels/mini_game_types.h"
 #include "core/levels/mini_games_prefab_list.h"
 #include "core/levels/render_settings_defaults.h"
@@ -37,9 +40,6 @@ namespace Managers {
 
 class UIManager;
 
-// A finished minigame's result: success, then false.
-using MiniGameResult = std::array<bool, 2>;
-
 class MiniGameSystemManager : public engine::Script {
     ENGINE_COMPONENT(MiniGameSystemManager)
 public:
@@ -59,8 +59,7 @@ public:
     static engine::Event<MiniGameTypes> EndMicroGameStarted;
     static engine::Event<MiniGameTypes> EndMicroGameFinished;
     static engine::Event<MiniGameTypes> MiniGameStarted;
-    // (kind, MiniGameResult)
-    static engine::Event<MiniGameTypes, const std::any&> MiniGameFinished;
+    static engine::Event<MiniGameTypes, const MiniGameResult&> MiniGameFinished;
     static engine::Event<> MiniGameStartedWithHideRestartOption;
     static engine::Event<> MiniGameFinishedWithHideRestartOption;
     static engine::Event<> MiniGameRestartedWithoutOwnRestartOption;
@@ -121,6 +120,9 @@ protected:
 private:
     // The first template of the kind, in list order.
     const engine::TemplateRef* FindTemplate(MiniGameTypes type);
+    // The GameType of the minigame at the template's root once loaded (none when its root has no
+    // minigame or it can't load); each template is loaded for it once.
+    std::optional<MiniGameTypes> TemplateKind(const engine::TemplateRef& ref);
     void Subscribe(MiniGameManager* miniGame);
     void UnsubscribeEndMicroGame(MiniGameManager* miniGame);
     // The end of one particular minigame; a minigame that is no longer the live one (or is gone)
@@ -152,6 +154,7 @@ private:
     std::vector<OverlayTypes> _toBeClosedOverlaysList;
     // The frozen-frame delay under way, by its tween id.
     std::optional<uint64_t> _pendingSnapshot;
+    std::unordered_map<std::string, std::optional<MiniGameTypes>> _templateKinds;
 };
 
 }  // namespace Managers

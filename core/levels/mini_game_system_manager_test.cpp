@@ -11,6 +11,7 @@
 #include "core/ui/popups/level_end_popup_ui.h"
 #include "core/ui/popups/rewarded_option_popup_ui.h"
 #include "core/ui/ui_manager.h"
+#include "engine/content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/layer_mask.h"
@@ -35,16 +36,17 @@ struct EventLog {
     std::vector<Managers::MiniGameResult> results;
     EventLog() {
         Host::MiniGameStarted.Add([this](MiniGameTypes) { ++started; });
-        Host::MiniGameFinished.Add([this](MiniGameTypes, const std::any& r) {
+        Host::MiniGameFinished.Add([this](MiniGameTypes, const Managers::MiniGameResult& r) {
             ++finished;
-            results.push_back(std::any_cast<Managers::MiniGameResult>(r));
+            results.push_back(r);
         });
         Host::EndMicroGameFinished.Add([this](MiniGameTypes) { ++endMicroFinished; });
         Host::MiniGameRestartedWithoutOwnRestartOption.Add([this] { ++restartedWithout; });
         Host::MiniGameRestartedWithHasOwnRestartOption.Add([this] { ++restartedOwn; });
         Host::MiniGameStartedWithHideRestartOption.Add([this] { ++hideStarted; });
         Host::MiniGameFinishedWithHideRestartOption.Add([this] { ++hideFinished; });
-        Levels::LevelSessionCompleted.Add([this](const std::any&) { ++levelCompleted; });
+        Levels::LevelSessionCompleted.Add(
+            [this](const Managers::MiniGameResult&) { ++levelCompleted; });
         Levels::LevelRestarted.Add([this] { ++levelRestarted; });
     }
 };
@@ -81,6 +83,31 @@ TEST_F(MiniGameHostTest, OnlyTheFirstTemplateOfAKindIsBuilt) {
         << s.current()->gameObject()->name();
     EXPECT_EQ(s.current()->gameObject()->transform()->parent(), s.host()->transform());
     EXPECT_EQ(s.current()->LevelIndex(), 0);
+}
+
+TEST_F(MiniGameHostTest, ATemplateIsOfTheKindItsLoadedMiniGameHas) {
+    // One names no kind and so keeps the default; one has no minigame at its root at all.
+    engine::Content::AddTemplate("templates/testgame/not_a_game.json",
+                                 {{"template", {{"name", "NotAGame"}}}});
+    s.SetTemplates({"templates/testgame/not_a_game.json",
+                    TestGameVariant("OtherKind", {{"_gameType", "IDFather"}}),
+                    TestGameVariant("DefaultKind", {{"_gameType", nullptr}})});
+    Start();
+    ASSERT_NE(s.current(), nullptr);
+    EXPECT_EQ(s.current()->gameObject()->name().rfind("DefaultKind", 0), 0u)
+        << s.current()->gameObject()->name();
+    EXPECT_EQ(s.current()->GameType(), MiniGameTypes::NotTheFather);
+    // Reading the kinds left nothing behind.
+    EXPECT_EQ(tw.world().Find("OtherKind(Clone)"), nullptr);
+    EXPECT_EQ(tw.world().Find("NotAGame(Clone)"), nullptr);
+    EXPECT_EQ(tw.world().Find("MiniGameTemplateKind"), nullptr);
+
+    // The next level builds from the kinds already read.
+    WinAndWaitForTheFinish();
+    tw.StepSeconds(1);
+    UI::Popups::LevelEndPopupUI::NextLevelClicked.Raise();
+    ASSERT_NE(s.current(), nullptr);
+    EXPECT_EQ(s.current()->gameObject()->name().rfind("DefaultKind", 0), 0u);
 }
 
 TEST_F(MiniGameHostTest, AKindWithoutATemplateBuildsNothing) {

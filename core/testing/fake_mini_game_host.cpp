@@ -32,7 +32,7 @@ void FakeMiniGameHost::FinishEndMicroGame() {
 void FakeMiniGameHost::Finish(bool isSuccessful) {
     TakePlayTime();
     Host::EndMicroGameFinished.Raise(current);
-    Host::MiniGameFinished.Raise(current, std::any(Managers::MiniGameResult{isSuccessful, false}));
+    Host::MiniGameFinished.Raise(current, Managers::MiniGameResult{isSuccessful, false});
 }
 
 void FakeMiniGameHost::Score(int amount, const FeedbackList& feedback) {

@@ -13,8 +13,12 @@ std::string TestGameVariant(const std::string& name, const engine::Json& fieldPa
     root["name"] = name;
     for (auto& component : root["components"])
         if (component.value("type", "") == "TestGameManager")
-            for (auto it = fieldPatch.begin(); it != fieldPatch.end(); ++it)
-                component["fields"][it.key()] = it.value();
+            for (auto it = fieldPatch.begin(); it != fieldPatch.end(); ++it) {
+                if (it.value().is_null())
+                    component["fields"].erase(it.key());
+                else
+                    component["fields"][it.key()] = it.value();
+            }
     const std::string path = "templates/testgame/" + name + ".json";
     engine::Content::AddTemplate(path, engine::Json{{"template", root}});
     return path;

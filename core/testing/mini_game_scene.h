@@ -23,8 +23,8 @@ namespace core::testing {
 inline constexpr const char* kTestGameTemplate = "templates/testgame/test_game.json";
 
 // A copy of the test minigame's template under a new path, its TestGameManager fields patched
-// (e.g. {"_gameType": "IDFather", "_hasOwnRestartSystem": true}) and its root renamed; returns
-// the path.
+// (e.g. {"_gameType": "IDFather", "_hasOwnRestartSystem": true}; null leaves a field out, at its
+// default) and its root renamed; returns the path.
 std::string TestGameVariant(const std::string& name, const engine::Json& fieldPatch);
 
 class MiniGameScene {

@@ -51,7 +51,7 @@ struct Flow {
         Host::FrontMicroGameFinished.Add([this](MiniGameTypes) { ++frontFinished; });
         Host::EndMicroGameStarted.Add([this](MiniGameTypes) { ++endStarted; });
         Host::EndMicroGameFinished.Add([this](MiniGameTypes) { ++endFinished; });
-        Host::MiniGameFinished.Add([this](MiniGameTypes, const std::any&) { ++finished; });
+        Host::MiniGameFinished.Add([this](MiniGameTypes, const Managers::MiniGameResult&) { ++finished; });
         Managers::LevelManager::LevelSessionStarted.Add([this] { ++levelStarted; });
     }
 };

@@ -120,8 +120,9 @@ protected:
         GameConfig::SetLevelOrder({LevelIDs::Ba, LevelIDs::Ca});
         engine::Content::AddTemplate("scenes/main_under_test.json",
                                      Json{{"template", MainSceneRoot()}});
-        Host::MiniGameFinished.Add([this](MiniGameTypes, const std::any&) { ++finished; });
-        Managers::LevelManager::LevelSessionCompleted.Add([this](const std::any&) {
+        Host::MiniGameFinished.Add(
+            [this](MiniGameTypes, const Managers::MiniGameResult&) { ++finished; });
+        Managers::LevelManager::LevelSessionCompleted.Add([this](const Managers::MiniGameResult&) {
             ++completed;
         });
         root = engine::Content::Instantiate(engine::TemplateRef{"scenes/main_under_test.json"});

@@ -1,8 +1,5 @@
 #include "core/ui/popups/level_end_popup_ui.h"
 
-#include <array>
-#include <vector>
-
 #include "core/game/game_manager.h"
 #include "core/levels/level_manager.h"
 #include "core/ui/level_label.h"
@@ -29,16 +26,6 @@ ENGINE_STATIC_RESET([] {
     LevelEndPopupUI::OnLevelEndPopUpClose.Clear();
 });
 
-std::optional<bool> ReadLevelWon(const std::any& parameters) {
-    if (auto* a = std::any_cast<std::array<bool, 2>>(&parameters)) return (*a)[0];
-    if (auto* v = std::any_cast<std::vector<bool>>(&parameters))
-        if (!v->empty()) return (*v)[0];
-    if (auto* v = std::any_cast<std::vector<std::any>>(&parameters))
-        if (!v->empty())
-            if (auto* b = std::any_cast<bool>(&v->front())) return *b;
-    return std::nullopt;
-}
-
 void LevelEndPopupUI::OnBeforeOpen(const std::any& parameters) {
     if (auto* relay = _eventTriggerDetector.get())
         relay->AnimEventOccured.Add(this, &LevelEndPopupUI::OnAnimEventOccured);
@@ -46,12 +33,13 @@ void LevelEndPopupUI::OnBeforeOpen(const std::any& parameters) {
         if (const auto* session = Managers::LevelManager::Session())
             label->set_text(FormatLevelLabel(session->CurrentLevelIndex() + 1));
     OnLevelEndPopUpOpen.Raise();
-    const std::optional<bool> won = ReadLevelWon(parameters);
-    if (!won) {
+    const auto* result = std::any_cast<Managers::MiniGameResult>(&parameters);
+    if (!result) {
         engine::Log::Error("LevelEndPopupUI: the parameter is not a level result");
         return;
     }
-    if (*won) GameManager::UIManager()->ShowTransition(TransitionParticleTypes::PrimarySetParticles);
+    if (Managers::IsSuccess(*result))
+        GameManager::UIManager()->ShowTransition(TransitionParticleTypes::PrimarySetParticles);
 }
 
 // The opening animation starts by itself when the object is activated.

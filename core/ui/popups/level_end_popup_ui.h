@@ -2,9 +2,12 @@
 // Every level, won or lost, ends here: the popup shows the level just played, celebrates a win
 // with a particle transition, waits one second of real time after its opening animation, plays
 // its closing animation and then asks for the next level. Nobody has to touch anything.
-#include <optional>
+//
+// It is opened with the level's Managers::MiniGameResult as its parameter; anything else is
+// reported and shows no celebration.
 #include <string>
 
+#include "core/levels/mini_game_result.h"
 #include "core/ui/popup_ui.h"
 
 namespace engine {
@@ -49,9 +52,5 @@ private:
     engine::Ref<engine::Text> _levelText;
     engine::Ref<Utilities::AnimEventTriggerDetector> _eventTriggerDetector;
 };
-
-// Reads the level result a popup is opened with: element 0 says whether the level was won.
-// Empty when the object is not such a result.
-std::optional<bool> ReadLevelWon(const std::any& parameters);
 
 }  // namespace UI::Popups

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <array>
+#include <string>
+#include <vector>
+
 #include "core/ui/testing/game_scene.h"
 #include "core/ui/transitions/minigame_transition_particle_ui.h"
 #include "core/util/anim_event_trigger_detector.h"
@@ -56,7 +61,7 @@ protected:
     // What the minigame host raises once a finished minigame is gone.
     void Finish(bool won) {
         MiniGameSystemManager::MiniGameFinished.Raise(MiniGameTypes::NotTheFather,
-                                                      std::any(MiniGameResult{won, false}));
+                                                      MiniGameResult{won, false});
     }
     void AnimEvent(const std::string& key) { animator->Fire("OnAnimEvent", key); }
     int Ends() const {
@@ -132,18 +137,16 @@ TEST_F(LevelEndPopupTest, OtherKeysAndEventsAfterClosingDoNothing) {
 }
 
 TEST_F(LevelEndPopupTest, AParameterThatIsNoLevelResultIsReportedAfterTheLabel) {
-    scene.ui->ChangeToPopup(PopupTypes::LevelEndPopup, std::string("won"));
-    EXPECT_EQ(label->text(), "关卡 1");
-    EXPECT_TRUE(tw.log().Contains("LevelEndPopupUI: the parameter is not a level result"));
-    EXPECT_FALSE(particles->IsOpen());
-}
-
-TEST(ReadLevelWonTest, AcceptsTheShapesALevelResultComesIn) {
-    EXPECT_EQ(UI::Popups::ReadLevelWon(std::any(MiniGameResult{true, false})), true);
-    EXPECT_EQ(UI::Popups::ReadLevelWon(std::any(std::vector<bool>{false, false})), false);
-    EXPECT_EQ(UI::Popups::ReadLevelWon(std::any(std::vector<std::any>{true, 3})), true);
-    EXPECT_EQ(UI::Popups::ReadLevelWon(std::any(std::vector<std::any>{3, true})), std::nullopt);
-    EXPECT_EQ(UI::Popups::ReadLevelWon(std::any()), std::nullopt);
+    // Only the level's result opens it properly, not something merely shaped like one.
+    const std::any notResults[] = {std::string("won"), std::vector<bool>{true, false},
+                                   std::array<int, 2>{1, 0}, std::any()};
+    for (const std::any& parameter : notResults) {
+        scene.ui->ChangeToPopup(PopupTypes::LevelEndPopup, parameter);
+        EXPECT_EQ(label->text(), "关卡 1");
+        EXPECT_FALSE(particles->IsOpen());
+    }
+    EXPECT_EQ(tw.log().Count("LevelEndPopupUI: the parameter is not a level result"),
+              static_cast<int>(std::size(notResults)));
 }
 
 }  // namespace

@@ -78,32 +78,79 @@ ENGINE_STATIC_RESET([] {
 }();
 }  // namespace
 
-LevelManager::SessionData::SessionData(
-    std::function<LevelIDs()> levelID, std::function<int()> levelIndex,
-    std::function<int()> moddedLevelIndex, std::function<int()> shreddedCount,
-    std::function<int()> placedCount, std::function<int()> moneyCount,
-    std::function<std::optional<MiniGameTypes>()> miniGameType, std::function<int()> score,
-    std::function<int()> secondaryScore, std::function<int()> miniGameLevelIndex,
-    std::function<bool()> isPrimaryMoneyBubbledLevel,
-    std::function<bool()> isSecondaryMoneyBubbledLevel, std::function<bool()> isKeyUsingLevel,
-    std::function<std::string()> gameDescription, std::function<bool()> hasPlayedThisMiniGameBefore,
-    std::function<std::string()> gameType)
-    : _levelID(std::move(levelID)),
-      _levelIndex(std::move(levelIndex)),
-      _moddedLevelIndex(std::move(moddedLevelIndex)),
-      _shreddedCount(std::move(shreddedCount)),
-      _placedCount(std::move(placedCount)),
-      _moneyCount(std::move(moneyCount)),
-      _miniGameType(std::move(miniGameType)),
-      _score(std::move(score)),
-      _secondaryScore(std::move(secondaryScore)),
-      _miniGameLevelIndex(std::move(miniGameLevelIndex)),
-      _isPrimaryMoneyBubbledLevel(std::move(isPrimaryMoneyBubbledLevel)),
-      _isSecondaryMoneyBubbledLevel(std::move(isSecondaryMoneyBubbledLevel)),
-      _isKeyUsingLevel(std::move(isKeyUsingLevel)),
-      _gameDescription(std::move(gameDescription)),
-      _hasPlayedThisMiniGameBefore(std::move(hasPlayedThisMiniGameBefore)),
-      _gameType(std::move(gameType)) {}
+LevelManager::SessionData::SessionData(LevelManager* manager) : _manager(manager) {}
+
+const LevelManager::PrivateSessionData* LevelManager::SessionData::Current() const {
+    const LevelManager* m = _manager.get();
+    return m ? m->_currentSession.get() : nullptr;
+}
+
+LevelIDs LevelManager::SessionData::CurrentLevelID() const {
+    auto* s = Current();
+    return s ? s->CurrentLevelId : LevelIDs::Aa;
+}
+int LevelManager::SessionData::CurrentLevelIndex() const {
+    auto* s = Current();
+    return s ? s->CurrentLevelIndex : 0;
+}
+int LevelManager::SessionData::ModdedLevelIndex() const {
+    auto* s = Current();
+    const LevelManager* m = _manager.get();
+    if (!s || !m || m->_levels.empty()) return 0;
+    return s->CurrentLevelIndex % static_cast<int>(m->_levels.size());
+}
+int LevelManager::SessionData::CurrentLevelSessionShreddedCount() const {
+    auto* s = Current();
+    return s ? s->ThisLevelShreddedMoneyCount : 0;
+}
+int LevelManager::SessionData::CurrentLevelSessionPlacedCount() const {
+    auto* s = Current();
+    return s ? s->ThisLevelPlacedMoneyCount : 0;
+}
+int LevelManager::SessionData::CurrentLevelSessionStartMoneyCount() const {
+    auto* s = Current();
+    return s ? s->MoneyCount() : 0;
+}
+MiniGameTypes LevelManager::SessionData::MiniGameType() const {
+    auto* s = Current();
+    return s && s->MiniGameType ? *s->MiniGameType : MiniGameTypes::NotTheFather;
+}
+int LevelManager::SessionData::Score() const {
+    auto* s = Current();
+    return s ? s->Score : 0;
+}
+int LevelManager::SessionData::SecondaryScore() const {
+    auto* s = Current();
+    return s ? s->SecondaryScore : 0;
+}
+int LevelManager::SessionData::MiniGameLevelIndex() const {
+    auto* s = Current();
+    return s ? s->MiniGameLevelIndex : 0;
+}
+bool LevelManager::SessionData::IsPrimaryMoneyBubbledLevel() const {
+    auto* s = Current();
+    return s && s->IsPrimaryMoneyBubbledLevel();
+}
+bool LevelManager::SessionData::IsSecondaryMoneyBubbledLevel() const {
+    auto* s = Current();
+    return s && s->IsSecondaryMoneyBubbledLevel();
+}
+bool LevelManager::SessionData::IsKeyUsingLevel() const {
+    auto* s = Current();
+    return s && s->IsKeyUsingLevel();
+}
+bool LevelManager::SessionData::HasPlayedThisMiniGameBefore() const {
+    auto* s = Current();
+    return s && s->HasPlayedThisMiniGameBefore();
+}
+std::string LevelManager::SessionData::GameDescription() const {
+    auto* s = Current();
+    return s ? s->GameDescription() : std::string();
+}
+std::string LevelManager::SessionData::GameType() const {
+    auto* s = Current();
+    return s ? s->GameType() : std::string();
+}
 
 bool LevelManager::IsInitialized() {
     return S().isInitialized;
@@ -161,79 +208,7 @@ void LevelManager::Initialize(const LevelDataList& levelList) {
     GameDataManager::RealSecondaryScoreUpdated.Add(this,
                                                    &LevelManager::OnRealSecondaryScoreUpdated);
 
-    // The view outlives nothing it reads: once the manager is gone it reads defaults.
-    engine::Ref<LevelManager> self(this);
-    auto session = [self]() -> const PrivateSessionData* {
-        auto* m = self.get();
-        return m ? m->_currentSession.get() : nullptr;
-    };
-    S().session = std::make_unique<SessionData>(
-        [session] {
-            auto* s = session();
-            return s ? s->CurrentLevelId : LevelIDs::Aa;
-        },
-        [session] {
-            auto* s = session();
-            return s ? s->CurrentLevelIndex : 0;
-        },
-        [session, self] {
-            auto* s = session();
-            auto* m = self.get();
-            if (!s || !m || m->_levels.empty()) return 0;
-            return s->CurrentLevelIndex % static_cast<int>(m->_levels.size());
-        },
-        [session] {
-            auto* s = session();
-            return s ? s->ThisLevelShreddedMoneyCount : 0;
-        },
-        [session] {
-            auto* s = session();
-            return s ? s->ThisLevelPlacedMoneyCount : 0;
-        },
-        [session] {
-            auto* s = session();
-            return s ? s->MoneyCount() : 0;
-        },
-        [session] {
-            auto* s = session();
-            return s ? s->MiniGameType : std::nullopt;
-        },
-        [session] {
-            auto* s = session();
-            return s ? s->Score : 0;
-        },
-        [session] {
-            auto* s = session();
-            return s ? s->SecondaryScore : 0;
-        },
-        [session] {
-            auto* s = session();
-            return s ? s->MiniGameLevelIndex : 0;
-        },
-        [session] {
-            auto* s = session();
-            return s && s->IsPrimaryMoneyBubbledLevel();
-        },
-        [session] {
-            auto* s = session();
-            return s && s->IsSecondaryMoneyBubbledLevel();
-        },
-        [session] {
-            auto* s = session();
-            return s && s->IsKeyUsingLevel();
-        },
-        [session] {
-            auto* s = session();
-            return s ? s->GameDescription() : std::string();
-        },
-        [session] {
-            auto* s = session();
-            return s && s->HasPlayedThisMiniGameBefore();
-        },
-        [session] {
-            auto* s = session();
-            return s ? s->GameType() : std::string();
-        });
+    S().session = std::make_unique<SessionData>(this);
 
     LoadLevel(GameDataManager::CurrentLevel(), false);
     S().isInitialized = true;

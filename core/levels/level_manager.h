@@ -2,7 +2,6 @@
 // Decides which authored level record plays at each level index, keeps the record of the
 // running level, and turns the minigame host's per-minigame events into the game-wide level
 // events. Level index n plays play-list record n modulo the record count, so the game loops.
-#include <any>
 #include <array>
 #include <functional>
 #include <memory>
@@ -56,63 +55,39 @@ public:
         std::string _gameType;
     };
 
-    // The one read-only view of the running level; every read goes to the current session.
+    // The one read-only view of the running level. Every read goes to the level manager's
+    // current session record when it is made, so the view always shows the loaded level; once the
+    // manager is gone it reads the defaults.
     class SessionData {
     public:
-        SessionData(std::function<LevelIDs()> levelID, std::function<int()> levelIndex,
-                    std::function<int()> moddedLevelIndex, std::function<int()> shreddedCount,
-                    std::function<int()> placedCount, std::function<int()> moneyCount,
-                    std::function<std::optional<MiniGameTypes>()> miniGameType,
-                    std::function<int()> score, std::function<int()> secondaryScore,
-                    std::function<int()> miniGameLevelIndex,
-                    std::function<bool()> isPrimaryMoneyBubbledLevel,
-                    std::function<bool()> isSecondaryMoneyBubbledLevel,
-                    std::function<bool()> isKeyUsingLevel,
-                    std::function<std::string()> gameDescription,
-                    std::function<bool()> hasPlayedThisMiniGameBefore,
-                    std::function<std::string()> gameType);
+        explicit SessionData(LevelManager* manager);
 
-        LevelIDs CurrentLevelID() const { return _levelID(); }
-        int CurrentLevelIndex() const { return _levelIndex(); }
-        int ModdedLevelIndex() const { return _moddedLevelIndex(); }
-        int CurrentLevelSessionShreddedCount() const { return _shreddedCount(); }
-        int CurrentLevelSessionPlacedCount() const { return _placedCount(); }
-        int CurrentLevelSessionStartMoneyCount() const { return _moneyCount(); }
+        LevelIDs CurrentLevelID() const;
+        int CurrentLevelIndex() const;
+        int ModdedLevelIndex() const;
+        int CurrentLevelSessionShreddedCount() const;
+        int CurrentLevelSessionPlacedCount() const;
+        int CurrentLevelSessionStartMoneyCount() const;
         int CurrentLevelSessionMoneysLeftCount() const {
             return CurrentLevelSessionStartMoneyCount() - CurrentLevelSessionPlacedCount() -
                    CurrentLevelSessionShreddedCount();
         }
         // NotTheFather when the session has no kind.
-        MiniGameTypes MiniGameType() const {
-            return _miniGameType().value_or(MiniGameTypes::NotTheFather);
-        }
-        int Score() const { return _score(); }
-        int SecondaryScore() const { return _secondaryScore(); }
-        int MiniGameLevelIndex() const { return _miniGameLevelIndex(); }
-        bool IsPrimaryMoneyBubbledLevel() const { return _isPrimaryMoneyBubbledLevel(); }
-        bool IsSecondaryMoneyBubbledLevel() const { return _isSecondaryMoneyBubbledLevel(); }
-        bool IsKeyUsingLevel() const { return _isKeyUsingLevel(); }
-        bool HasPlayedThisMiniGameBefore() const { return _hasPlayedThisMiniGameBefore(); }
-        std::string GameDescription() const { return _gameDescription(); }
-        std::string GameType() const { return _gameType(); }
+        MiniGameTypes MiniGameType() const;
+        int Score() const;
+        int SecondaryScore() const;
+        int MiniGameLevelIndex() const;
+        bool IsPrimaryMoneyBubbledLevel() const;
+        bool IsSecondaryMoneyBubbledLevel() const;
+        bool IsKeyUsingLevel() const;
+        bool HasPlayedThisMiniGameBefore() const;
+        std::string GameDescription() const;
+        std::string GameType() const;
 
     private:
-        std::function<LevelIDs()> _levelID;
-        std::function<int()> _levelIndex;
-        std::function<int()> _moddedLevelIndex;
-        std::function<int()> _shreddedCount;
-        std::function<int()> _placedCount;
-        std::function<int()> _moneyCount;
-        std::function<std::optional<MiniGameTypes>()> _miniGameType;
-        std::function<int()> _score;
-        std::function<int()> _secondaryScore;
-        std::function<int()> _miniGameLevelIndex;
-        std::function<bool()> _isPrimaryMoneyBubbledLevel;
-        std::function<bool()> _isSecondaryMoneyBubbledLevel;
-        std::function<bool()> _isKeyUsingLevel;
-        std::function<std::string()> _gameDescription;
-        std::function<bool()> _hasPlayedThisMiniGameBefore;
-        std::function<std::string()> _gameType;
+        // The manager's session record of the moment; null before the first load or without it.
+        const PrivateSessionData* Current() const;
+        engine::Ref<LevelManager> _manager;
     };
 
     static engine::Event<bool> LevelDataLoaded;

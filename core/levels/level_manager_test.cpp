@@ -223,6 +223,26 @@ TEST_F(LevelManagerTest, GameLetterKeysTheSessionAndThePlayedFlag) {
     EXPECT_TRUE(session->HasPlayedThisMiniGameBefore());
 }
 
+TEST_F(LevelManagerTest, TheViewReadsTheDefaultsOnceTheManagerIsGone) {
+    GameConfig::SetKeyUsingGames({"A"});
+    engine::PlayerPrefs::SetInt("__FISHLEVELSAVEKEY__", 3);  // Ab
+    GameCoreScene scene(GameCoreScene::BuiltInRecords());
+    scene.Start();
+    const LevelManager::SessionData* session = LevelManager::Session();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->CurrentLevelIndex(), 3);
+    EXPECT_EQ(session->GameType(), "A");
+    EXPECT_TRUE(session->IsKeyUsingLevel());
+    engine::DestroyImmediate(scene.levelManager);
+    EXPECT_EQ(LevelManager::Session(), session);
+    EXPECT_EQ(session->CurrentLevelIndex(), 0);
+    EXPECT_EQ(session->ModdedLevelIndex(), 0);
+    EXPECT_EQ(session->CurrentLevelID(), LevelIDs::Aa);
+    EXPECT_EQ(session->MiniGameType(), MiniGameTypes::NotTheFather);
+    EXPECT_FALSE(session->IsKeyUsingLevel());
+    EXPECT_EQ(session->GameType(), "");
+}
+
 TEST_F(LevelManagerTest, ALetterWithoutADescriptionStillLoadsAndIsReportedOnce) {
     GameConfig::LevelOrderParser("\"ACa\",\"ACb\"");
     GameCoreScene scene(GameCoreScene::RecordsFor({LevelIDs::ACa, LevelIDs::ACb}));

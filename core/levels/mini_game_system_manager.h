@@ -5,8 +5,6 @@
 // the level's "GD_LevelComplete", and tears the minigame down behind a frozen last frame: a
 // snapshot camera renders the minigame's view into a texture that a transition camera shows
 // until the next level starts.
-#include <any>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>

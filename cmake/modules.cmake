@@ -1,7 +1,29 @@
-# Our own libraries are shared: components register themselves from static initialisers, which
-# a static link would drop when nothing else in their file is referenced.
+# Our own code is linked into each program, with hidden visibility: a program loads only the
+# system libraries it uses and binds none of our symbols at start-up.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
+# Our libraries are object libraries. Components register themselves from static initialisers,
+# which an archive would drop when nothing else in their file is referenced, so a program links
+# every object of the libraries it uses; CMake hands a program only the objects of the libraries
+# it names itself, so bramble_link names the whole closure.
 function(bramble_link target scope)
-  target_link_libraries(${target} ${scope} ${ARGN})
+  get_target_property(_type ${target} TYPE)
+  set(_items ${ARGN})
+  if(_type STREQUAL "EXECUTABLE")
+    set(_todo ${ARGN})
+    while(_todo)
+      list(POP_FRONT _todo item)
+      get_property(_deps GLOBAL PROPERTY BRAMBLE_DEPS_${item})
+      foreach(dep IN LISTS _deps)
+        if(NOT dep IN_LIST _items)
+          list(APPEND _items ${dep})
+          list(APPEND _todo ${dep})
+        endif()
+      endforeach()
+    endwhile()
+  endif()
+  target_link_libraries(${target} ${scope} ${_items})
 endfunction()
 
 # A library made of every .cpp under a folder, tests and test kits left out, so that new files
@@ -19,13 +41,13 @@ function(bramble_library name dir)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-    set_property(GLOBAL APPEND PROPERTY BRAMBLE_LIBRARIES ${name})
+    set_property(GLOBAL PROPERTY BRAMBLE_DEPS_${name} ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} SHARED ${_src})
+  add_library(${name} OBJECT ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  bramble_link(${name} PUBLIC ${ARG_DEPS})
-  set_property(GLOBAL APPEND PROPERTY BRAMBLE_LIBRARIES ${name})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL PROPERTY BRAMBLE_DEPS_${name} ${ARG_DEPS})
 endfunction()
 
 # A test kit: every .cpp under <dir>/testing.
@@ -36,12 +58,13 @@ function(bramble_test_kit name dir)
   if(NOT _kit)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS} GTest::gtest)
+    set_property(GLOBAL PROPERTY BRAMBLE_DEPS_${name} ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} SHARED ${_kit})
+  add_library(${name} OBJECT ${_kit})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  bramble_link(${name} PUBLIC ${ARG_DEPS} GTest::gtest)
-  set_property(GLOBAL APPEND PROPERTY BRAMBLE_LIBRARIES ${name})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest)
+  set_property(GLOBAL PROPERTY BRAMBLE_DEPS_${name} ${ARG_DEPS})
 endfunction()
 
 # One test program for every *_test.cpp under a folder, registered with CTest case by case.

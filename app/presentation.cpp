@@ -1,7 +1,5 @@
 #include "app/presentation.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -12,6 +10,7 @@
 #include "engine/backend/sdl_backend.h"
 #include "engine/content/content.h"
 #include "engine/core/log.h"
+#include "engine/sdl/sdl.h"
 
 namespace app {
 

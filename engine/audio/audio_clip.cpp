@@ -1,7 +1,5 @@
 #include "engine/audio/audio_clip.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -13,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
+#include "engine/sdl/sdl.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,10 @@
 #include "engine/audio/sdl_mixer_device.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/sdl/sdl_mixer.h"
 
 namespace engine {
 namespace {

@@ -3,11 +3,11 @@
 // surface at all (Mesa's surfaceless EGL platform), so headless runs draw with the same code as
 // the window. The renderer always draws into framebuffers of its own; a window context only
 // adds a default framebuffer to copy the frame into and show.
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/sdl/sdl.h"
 
 namespace engine {
 

@@ -3,7 +3,6 @@
 // headless, no window at all. Either way drawing is GlRenderer's on an OpenGL ES 3.0 context
 // (the window's, or a surfaceless one that needs no display); Camera::Render goes through it
 // too while the backend lives.
-#include <SDL.h>
 
 #include <map>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "engine/backend/gl_context.h"
 #include "engine/backend/gl_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/sdl/sdl.h"
 
 namespace engine {
 

@@ -2,12 +2,12 @@
 // Glyphs through SDL2_ttf with a CJK-capable font. Strings are rendered white once per size and
 // style and kept as OpenGL ES textures (top row first); callers tint them. Entries unused for a
 // while are dropped. Needs the renderer's context current.
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <map>
 #include <string>
 #include <tuple>
+
+#include "engine/sdl/sdl_ttf.h"
 
 namespace engine {
 

@@ -1,10 +1,9 @@
 #include "engine/haptics/sdl_rumble_haptics.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/sdl/sdl.h"
 
 namespace engine {
 namespace {

@@ -29,10 +29,7 @@ int RunPresentation(const Options& o, engine::World& world) {
     std::unique_ptr<engine::Backend> backend;
     if (!o.headless) {
         backend = engine::SdlBackend::Create(engine::SdlBackend::Options());
-        if (!backend) {
-            engine::Log::Error("No window could be opened; run with --headless");
-            return 1;
-        }
+        if (!backend) return 1;  // the backend said why
     } else if (!o.screenshot.empty()) {
         backend = engine::SdlBackend::Create(engine::SdlBackend::Headless());
         if (!backend) return 1;

@@ -1,7 +1,7 @@
 #pragma once
 // Where frames go and where input comes from. The null backend draws nothing and reads nothing
-// (unit tests, headless runs without a screenshot); the SDL backend opens a window, or draws
-// into an off-screen surface when headless.
+// (unit tests, headless runs without a screenshot); the SDL backend opens a window, or, headless,
+// draws off screen with the same OpenGL ES renderer.
 #include <memory>
 #include <string>
 #include <vector>

@@ -5,6 +5,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 namespace engine {
 namespace {
 
@@ -49,9 +54,18 @@ public:
     void Swap() override { SDL_GL_SwapWindow(window); }
 };
 
+// Mesa's software rasteriser splits a frame into tiles over one thread per core. A phone-sized
+// frame has too few tiles for that: past a few threads the hand-offs cost more than they save,
+// and on a machine shared with other work far more. A value set in the environment wins.
+void LimitRasteriserThreads() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, 4u)).c_str(), 0);
+}
+
 }  // namespace
 
 std::unique_ptr<GlContext> MakeSurfacelessContext(std::string& error) {
+    LimitRasteriserThreads();
     auto c = std::make_unique<SurfacelessContext>();
     c->display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (c->display == EGL_NO_DISPLAY) {
@@ -99,6 +113,7 @@ void PrepareWindowContext() {
 }
 
 std::unique_ptr<GlContext> MakeWindowContext(SDL_Window* window, std::string& error) {
+    LimitRasteriserThreads();  // in case the window's context is Mesa's too
     auto c = std::make_unique<WindowContext>();
     c->window = window;
     c->context = SDL_GL_CreateContext(window);

@@ -54,10 +54,20 @@ struct GlRenderer::View {
     Rect px;       // the camera's part of the target in target pixels
     Rect logical;  // the same in screen coordinates
     bool ortho;
-    float tanH, orthoH, nearZ, farZ;
+    float tanH, orthoH, nearZ, farZ, aspect;
 
     Vector3 ToCamera(const Vector3& w) const { return Vector3(view * Vector4(w, 1.f)); }
     Vector3 ToWorld(const Vector3& c) const { return Vector3(inverseView * Vector4(c, 1.f)); }
+    // Whether a sphere in camera space may show: none wholly outside one plane of the view.
+    bool MaySee(const Vector3& c, float r) const {
+        if (c.z + r < nearZ || c.z - r > farZ) return false;
+        const float halfH = ortho ? orthoH : tanH;
+        const float halfW = halfH * aspect;
+        if (ortho) return std::fabs(c.x) - r <= halfW && std::fabs(c.y) - r <= halfH;
+        // Side planes through the eye: x = z * halfW and y = z * halfH.
+        const float kx = 1.f / std::sqrt(1.f + halfW * halfW), ky = 1.f / std::sqrt(1.f + halfH * halfH);
+        return (std::fabs(c.x) - c.z * halfW) * kx <= r && (std::fabs(c.y) - c.z * halfH) * ky <= r;
+    }
     // Screen coordinates per world unit at camera depth z.
     float PixelsPerUnit(float z) const {
         float halfH = ortho ? orthoH : std::max(z, nearZ) * tanH;
@@ -883,7 +893,7 @@ void GlRenderer::DrawCamera(Camera& camera, Target& target, int width, int heigh
     v.orthoH = camera.orthographicSize;
     v.nearZ = std::max(camera.nearClipPlane, 1e-3f);
     v.farZ = std::max(camera.farClipPlane, v.nearZ + 1e-3f);
-    float aspect = v.logical.height > 0 ? v.logical.width / v.logical.height : 1.f;
+    const float aspect = v.aspect = v.logical.height > 0 ? v.logical.width / v.logical.height : 1.f;
     // The camera's rectangle is folded into the projection, so the viewport stays the whole
     // target for the world and the canvases alike; the scissor keeps the camera to its part.
     Matrix4x4 toRect(1.f);
@@ -913,7 +923,7 @@ void GlRenderer::DrawCamera(Camera& camera, Target& target, int width, int heigh
         if (auto* mr = dynamic_cast<MeshRenderer*>(rd)) {
             const Mesh& mesh = mr->GetMesh();
             float radius = glm::length(mesh.extents * glm::abs(mr->transform()->lossyScale()));
-            if (z + radius < v.nearZ || z - radius > v.farZ) continue;
+            if (!v.MaySee(v.ToCamera(rd->transform()->position()), radius)) continue;
             const Material* mat = mr->VisibleMaterial();
             if (mat && mat->color.a < 1.f)
                 items_.push_back({mr->sortingOrder, z, serial++, Kind::Mesh, mr});
@@ -1072,9 +1082,18 @@ void GlRenderer::DrawFrame(int width, int height, int renderWidth, int renderHei
     if (!frame) return;
     glBindFramebuffer(GL_FRAMEBUFFER, frame->fbo);
     glViewport(0, 0, frame->width, frame->height);
-    SetDepth(depthTest_ == 1, true);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Black where no camera draws; a first camera that clears all of the frame does it anyway.
+    Camera* first = nullptr;
+    for (Camera* c : cameras)
+        if (!c->targetTexture() && !first) first = c;
+    const bool covered = first && first->rect.x <= 0 && first->rect.y <= 0 && first->rect.x + first->rect.width >= 1 &&
+                         first->rect.y + first->rect.height >= 1 &&
+                         (first->clearFlags == CameraClearFlags::Skybox || first->clearFlags == CameraClearFlags::SolidColor);
+    if (!covered) {
+        SetDepth(depthTest_ == 1, true);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (Camera* c : cameras)
         if (!c->targetTexture()) DrawCamera(*c, *frame, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, frame->fbo);

@@ -29,7 +29,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o) {
     b->context_ = make(b->window_, error);
     if (b->context_) b->renderer_ = GlRenderer::Create(error);
     if (!b->renderer_) {
-        Log::Error("Render: no OpenGL ES 3.0 context{}: {}", o.window ? " for the window" : "", error);
+        if (o.window)
+            Log::Error("Render: no OpenGL ES 3.0 context for the window: {}; run with --headless", error);
+        else
+            Log::Error("Render: no OpenGL ES 3.0 context: {}", error);
         return nullptr;
     }
     int w = o.width, h = o.height;

@@ -81,15 +81,16 @@ namespace {
 // drawn has no texture, and a fragment that samples none costs far less on a software rasteriser.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
+layout(location = 1) in vec3 aNormalIn;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat4 uModelView;
-uniform mat3 uNormal;
+// Per object: meshes of one kind draw in one instanced call.
+layout(location = 3) in mat4 aMvp;
+layout(location = 7) in mat4 aModelView;
+layout(location = 11) in mat3 aNormal;
+layout(location = 14) in vec4 aAlbedo;
 uniform vec3 uTowardLight;
 uniform vec3 uSun;
 uniform vec3 uAmbient;
-uniform vec4 uAlbedo;
 uniform int uFogMode;   // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFog;      // start, end, density
 uniform vec3 uFogColor;
@@ -100,12 +101,12 @@ out float vFog;
 #endif
 void main() {
     // The normal is the face's (each triangle has its own vertices): flat Lambert.
-    vec3 n = normalize(uNormal * aNormal);
+    vec3 n = normalize(aNormal * aNormalIn);
     float lambert = max(0.0, dot(n, uTowardLight));
-    vec4 c = vec4(uAlbedo.rgb * (uAmbient + uSun * lambert), uAlbedo.a);
+    vec4 c = vec4(aAlbedo.rgb * (uAmbient + uSun * lambert), aAlbedo.a);
     float fog = 0.0;
     if (uFogMode != 0) {
-        float d = length((uModelView * vec4(aPos, 1.0)).xyz);
+        float d = length((aModelView * vec4(aPos, 1.0)).xyz);
         float visible;
         if (uFogMode == 1) {
             float span = uFog.y - uFog.x;
@@ -125,7 +126,7 @@ void main() {
 #else
     vColor = vec4(mix(c.rgb, uFogColor, fog), c.a);
 #endif
-    gl_Position = uMvp * vec4(aPos, 1.0);
+    gl_Position = aMvp * vec4(aPos, 1.0);
 }
 )";
 
@@ -321,13 +322,9 @@ bool GlRenderer::Init(std::string& error) {
         LitProgram& l = lit_[textured];
         l.program = Link(kLitVertex, kLitFragment, textured, error);
         if (!l.program) return false;
-        l.mvp = u(l.program, "uMvp");
-        l.modelView = u(l.program, "uModelView");
-        l.normal = u(l.program, "uNormal");
         l.towardLight = u(l.program, "uTowardLight");
         l.sun = u(l.program, "uSun");
         l.ambient = u(l.program, "uAmbient");
-        l.albedo = u(l.program, "uAlbedo");
         l.fogMode = u(l.program, "uFogMode");
         l.fog = u(l.program, "uFog");
         l.fogColor = u(l.program, "uFogColor");
@@ -338,6 +335,7 @@ bool GlRenderer::Init(std::string& error) {
         // Samplers read texture unit 0, the only one used.
     }
 
+    glGenBuffers(1, &instanceVbo_);
     // The primitives, each once, face by face.
     struct LitVertex {
         float p[3], n[3], uv[2];
@@ -373,6 +371,11 @@ bool GlRenderer::Init(std::string& error) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LitVertex),
                               reinterpret_cast<void*>(offsetof(LitVertex, uv)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (GLuint loc = 3; loc <= 14; ++loc) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
         g->count = int(v.size());
         meshes_.push_back(std::move(g));
     }
@@ -421,6 +424,7 @@ GlRenderer::~GlRenderer() {
     meshes_.clear();
     if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
     if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (white_) glDeleteTextures(1, &white_);
     for (int i = 0; i < 2; ++i) {
         if (lit_[i].program) glDeleteProgram(lit_[i].program);
@@ -612,16 +616,21 @@ void GlRenderer::AddMesh(const View& view, MeshRenderer& mr, bool transparent, f
     MeshDraw d;
     d.mesh = meshes_[size_t(mr.mesh)].get();
     const Matrix4x4& m = mr.transform()->localToWorldMatrix();
-    d.modelView = view.view * m;
-    d.mvp = view.projection * d.modelView;
-    d.normal = glm::transpose(glm::inverse(glm::mat3(d.modelView)));
-    d.albedo = mat ? mat->color : Color::White();
+    d.instance.modelView = view.view * m;
+    d.instance.mvp = view.projection * d.instance.modelView;
+    d.instance.normal = glm::transpose(glm::inverse(glm::mat3(d.instance.modelView)));
+    Color albedo = mat ? mat->color : Color::White();
+    d.instance.albedo = {albedo.r, albedo.g, albedo.b, albedo.a};
     d.texture = Upload(mat ? mat->mainTexture() : nullptr);
     d.mirrored = glm::determinant(glm::mat3(m)) < 0;
     d.depth = depth;
     meshDraws_.push_back(d);
-    if (transparent) draws_.push_back({false, true, d.texture, 0, 0, int(meshDraws_.size() - 1)});
-    else opaque_.push_back(meshDraws_.size() - 1);
+    if (transparent) {
+        meshOrder_.push_back(meshDraws_.size() - 1);
+        draws_.push_back({false, true, d.texture, int(meshOrder_.size() - 1), 1, int(meshDraws_.size() - 1)});
+    } else {
+        opaque_.push_back(meshDraws_.size() - 1);
+    }
 }
 
 void GlRenderer::AddSprite(const View&, SpriteRenderer& sr) {
@@ -848,18 +857,24 @@ void GlRenderer::Execute(const View& view, size_t from, size_t to) {
         if (d.screen) SetDepth(false, false);
         else SetDepth(true, !d.transparent);
         if (d.mesh >= 0) {
+            // d.first and d.count: a run of instances, all of the same mesh and texture.
             const MeshDraw& m = meshDraws_[size_t(d.mesh)];
-            const LitProgram& l = lit_[m.texture != white_];
-            UseProgram(l.program);
+            UseProgram(lit_[m.texture != white_].program);
             SetFrontFace(!m.mirrored);
-            glUniformMatrix4fv(l.mvp, 1, GL_FALSE, &m.mvp[0][0]);
-            glUniformMatrix4fv(l.modelView, 1, GL_FALSE, &m.modelView[0][0]);
-            glUniformMatrix3fv(l.normal, 1, GL_FALSE, &m.normal[0][0]);
-            glUniform4f(l.albedo, m.albedo.r, m.albedo.g, m.albedo.b, m.albedo.a);
             BindTexture(m.texture);
             glBindVertexArray(m.mesh->vao);
-            glDrawArrays(GL_TRIANGLES, 0, m.mesh->count);
-            stats_.triangles += m.mesh->count / 3;
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            const GLsizei stride = sizeof(Instance);
+            const char* base = reinterpret_cast<const char*>(size_t(d.first) * sizeof(Instance));
+            for (GLuint c = 0; c < 4; ++c) {
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, mvp) + c * 16);
+                glVertexAttribPointer(7 + c, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, modelView) + c * 16);
+            }
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(11 + c, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, normal) + c * 12);
+            glVertexAttribPointer(14, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, albedo));
+            glDrawArraysInstanced(GL_TRIANGLES, 0, m.mesh->count, d.count);
+            stats_.triangles += m.mesh->count / 3 * d.count;
             ++stats_.batches;
             continue;
         }
@@ -908,6 +923,7 @@ void GlRenderer::DrawCamera(Camera& camera, Target& target, int width, int heigh
     stream_.clear();
     draws_.clear();
     meshDraws_.clear();
+    meshOrder_.clear();
     opaque_.clear();
     items_.clear();
 
@@ -965,6 +981,36 @@ void GlRenderer::DrawCamera(Camera& camera, Target& target, int width, int heigh
         if (canvas->renderMode() != RenderMode::ScreenSpaceOverlay && canvas->worldCamera() == &camera &&
             camera.Sees(canvas->gameObject()->layer()))
             AddCanvas(*canvas);
+
+    // Opaque meshes by kind, each kind near first, so that hidden pixels fail the depth test
+    // before they are shaded; a kind draws in one call.
+    std::sort(opaque_.begin(), opaque_.end(), [this](size_t a, size_t b) {
+        const MeshDraw &ma = meshDraws_[a], &mb = meshDraws_[b];
+        if (ma.mesh != mb.mesh) return ma.mesh < mb.mesh;
+        if (ma.texture != mb.texture) return ma.texture < mb.texture;
+        if (ma.mirrored != mb.mirrored) return ma.mirrored < mb.mirrored;
+        return ma.depth != mb.depth ? ma.depth < mb.depth : a < b;
+    });
+    const size_t meshesEnd = draws_.size();
+    for (size_t k = 0; k < opaque_.size();) {
+        const MeshDraw& head = meshDraws_[opaque_[k]];
+        const int first = int(meshOrder_.size());
+        size_t end = k;
+        while (end < opaque_.size()) {
+            const MeshDraw& m = meshDraws_[opaque_[end]];
+            if (m.mesh != head.mesh || m.texture != head.texture || m.mirrored != head.mirrored) break;
+            meshOrder_.push_back(opaque_[end++]);
+        }
+        draws_.push_back({false, false, head.texture, first, int(end - k), int(opaque_[k])});
+        k = end;
+    }
+    instances_.clear();
+    for (size_t i : meshOrder_) instances_.push_back(meshDraws_[i].instance);
+    if (!instances_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
+                     GL_STREAM_DRAW);
+    }
     UploadStream();
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -988,11 +1034,6 @@ void GlRenderer::DrawCamera(Camera& camera, Target& target, int width, int heigh
     }
     Execute(v, 0, backgroundEnd);
 
-    // Near first, so hidden pixels fail the depth test before they are shaded.
-    std::sort(opaque_.begin(), opaque_.end(), [this](size_t a, size_t b) {
-        const MeshDraw &ma = meshDraws_[a], &mb = meshDraws_[b];
-        return ma.depth != mb.depth ? ma.depth < mb.depth : a < b;
-    });
     const Light* light = RenderSettings::sun();
     if (light && !light->isActiveAndEnabled()) light = nullptr;
     if (!light)
@@ -1025,8 +1066,6 @@ void GlRenderer::DrawCamera(Camera& camera, Target& target, int width, int heigh
         glUniform3f(l.fogColor, fc.r, fc.g, fc.b);
     }
 
-    const size_t meshesEnd = draws_.size();
-    for (size_t i : opaque_) draws_.push_back({false, false, meshDraws_[i].texture, 0, 0, int(i)});
     Execute(v, meshesEnd, draws_.size());
     Execute(v, backgroundEnd, meshesEnd);
     glDisable(GL_SCISSOR_TEST);

@@ -76,11 +76,14 @@ private:
     GlRenderer();
     bool Init(std::string& error);
 
-    struct MeshDraw {
-        const GpuMesh* mesh;
+    struct Instance {
         Matrix4x4 mvp, modelView;
         glm::mat3 normal;
-        Color albedo;
+        glm::vec4 albedo;
+    };
+    struct MeshDraw {
+        const GpuMesh* mesh;
+        Instance instance;
         unsigned texture;
         bool mirrored;
         float depth;
@@ -97,8 +100,8 @@ private:
         bool screen;       // screen pixels (background, canvases) rather than the world
         bool transparent;  // blended, depth tested, no depth write
         unsigned texture;
-        int first, count;  // vertices in the stream
-        int mesh = -1;     // else an index into meshDraws_
+        int first, count;  // vertices in the stream; for meshes, instances
+        int mesh = -1;     // else an index into meshDraws_ (the first instance's)
     };
     struct View;
 
@@ -146,14 +149,14 @@ private:
     // [0] plain, [1] textured.
     struct LitProgram {
         unsigned program = 0;
-        int mvp, modelView, normal, towardLight, sun, ambient, albedo, fogMode, fog, fogColor;
+        int towardLight, sun, ambient, fogMode, fog, fogColor;
     } lit_[2]{};
     struct UnlitProgram {
         unsigned program = 0;
         int matrix;
     } unlit_[2]{};
     std::vector<std::unique_ptr<GpuMesh>> meshes_;  // by PrimitiveType
-    unsigned streamVao_ = 0, streamVbo_ = 0;
+    unsigned streamVao_ = 0, streamVbo_ = 0, instanceVbo_ = 0;
     size_t streamCapacity_ = 0;
     unsigned white_ = 0;
     std::unique_ptr<Target> frame_, output_;
@@ -169,6 +172,8 @@ private:
     std::vector<Draw> draws_;
     std::vector<MeshDraw> meshDraws_;
     std::vector<size_t> opaque_;
+    std::vector<size_t> meshOrder_;  // meshDraws_ in the order of the instance buffer
+    std::vector<Instance> instances_;
     std::vector<Item> items_;
 
     unsigned program_ = 0, texture_ = ~0u;

@@ -79,6 +79,7 @@ void Animator::Bind(std::shared_ptr<const RuntimeAnimatorController> c, bool kee
     bindTried_ = true;
     state_ = -1;
     time_ = 0;
+    ClearCurves();
     if (!controller_) return;
     for (auto& def : controller_->parameterList()) {
         Param p;
@@ -266,12 +267,178 @@ float Animator::StateSpeed(int i) const {
     return s.speed * m;
 }
 
-void Animator::EnterState(int index, float normalizedTime) {
+void Animator::EnterState(int index, float normalizedTime, float fadeSeconds) {
+    if (fadeSeconds > 0 && state_ >= 0 && index >= 0) {
+        prev_ = state_;
+        prevTime_ = time_;
+        fromCurves_ = std::move(curves_);
+        fadeDuration_ = fadeSeconds;
+        fadeElapsed_ = 0;
+    } else {
+        prev_ = -1;
+        fromCurves_.clear();
+    }
+    curves_.clear();
     state_ = index;
     float len = StateLength(index);
     time_ = std::isfinite(normalizedTime) ? normalizedTime * len : 0.f;
     freshEntry_ = true;
     ++stateSerial_;
+    BindCurves();
+}
+
+// --- curves -------------------------------------------------------------------------------
+
+void Animator::ClearCurves() {
+    curves_.clear();
+    fromCurves_.clear();
+    slots_.clear();
+    prev_ = -1;
+}
+
+void Animator::BindCurves() {
+    GameObject* go = gameObject();
+    const AnimationClip* clip = ClipOf(state_);
+    if (go && clip) {
+        for (auto& c : clip->curves) {
+            BoundCurve b;
+            std::string why;
+            if (AnimatedProperty::Resolve(go, c, &b.property, &why)) {
+                b.curve = c.curve();
+                curves_.push_back(std::move(b));
+                continue;
+            }
+            // Once per animator: a state entered again and again must not flood the log.
+            std::string key = clip->name + "\n" + why;
+            if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) continue;
+            reported_.push_back(key);
+            Log::Warning("Animator '{}': clip '{}' can't animate \"{}\" \"{}\": {}", go->name(), clip->name,
+                         c.path, c.property, why);
+        }
+    }
+    slots_.clear();
+    eulers_.erase(std::remove_if(eulers_.begin(), eulers_.end(),
+                                 [](const EulerTrack& e) { return !e.object; }),
+                  eulers_.end());
+    for (auto* list : {&fromCurves_, &curves_})
+        for (auto& b : *list) b.slot = SlotFor(b.property);
+    // The angles a clip leaves alone come from the rotation as it is now, unless it is still
+    // the one we wrote: then the angles we wrote it from.
+    for (auto& e : eulers_) {
+        GameObject* o = e.object.get();
+        if (!o) continue;
+        Quaternion q = o->transform()->localRotation();
+        if (!(e.wrote && q == e.written)) e.value = Quat::EulerAngles(q);
+        e.base = e.value;
+    }
+    for (auto& slot : slots_) {
+        if (slot.euler >= 0) {
+            const Vector3& b = eulers_[static_cast<size_t>(slot.euler)].base;
+            int ch = slot.property.channel();
+            slot.snapshot = ch == 0 ? b.x : ch == 1 ? b.y : b.z;
+        } else {
+            slot.snapshot = slot.property.Get();
+        }
+    }
+}
+
+int Animator::SlotFor(const AnimatedProperty& p) {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].property.SameTarget(p)) return static_cast<int>(i);
+    Slot s;
+    s.property = p;
+    if (p.kind() == AnimatedPropertyKind::LocalEulerAngles) s.euler = EulerTrackFor(p.object());
+    slots_.push_back(s);
+    return static_cast<int>(slots_.size() - 1);
+}
+
+int Animator::EulerTrackFor(GameObject* go) {
+    for (size_t i = 0; i < eulers_.size(); ++i)
+        if (eulers_[i].object.get() == go) return static_cast<int>(i);
+    EulerTrack e;
+    e.object = go;
+    eulers_.push_back(e);
+    return static_cast<int>(eulers_.size() - 1);
+}
+
+float Animator::SampleTime(int stateIndex, float time) const {
+    float len = StateLength(stateIndex);
+    if (len <= 0) return 0.f;
+    const AnimationClip* clip = ClipOf(stateIndex);
+    if (clip && clip->loop) {
+        float t = std::fmod(time, len);
+        return t < 0 ? t + len : t;
+    }
+    return Mathf::Clamp(time, 0.f, len);
+}
+
+void Animator::AdvanceFade(float seconds) {
+    if (prev_ < 0) return;
+    fadeElapsed_ += seconds;
+    prevTime_ += seconds * StateSpeed(prev_);
+    if (fadeElapsed_ >= fadeDuration_) {
+        prev_ = -1;
+        fromCurves_.clear();
+    }
+}
+
+bool Animator::ApplyPose() {
+    if (slots_.empty()) return true;
+    for (auto& s : slots_) s.hasFrom = s.hasTo = false;
+    float t = SampleTime(state_, time_);
+    for (auto& b : curves_) {
+        Slot& s = slots_[static_cast<size_t>(b.slot)];
+        s.to = b.curve.Evaluate(t);
+        s.hasTo = true;
+    }
+    const bool fading = prev_ >= 0;
+    float w = 1.f;
+    if (fading) {
+        float pt = SampleTime(prev_, prevTime_);
+        for (auto& b : fromCurves_) {
+            Slot& s = slots_[static_cast<size_t>(b.slot)];
+            s.from = b.curve.Evaluate(pt);
+            s.hasFrom = true;
+        }
+        w = Mathf::Clamp01(fadeElapsed_ / fadeDuration_);
+    }
+    for (auto& e : eulers_) e.value = e.base;
+    bool anyEuler = false, anyActive = false;
+    for (auto& s : slots_) {
+        if (!s.hasFrom && !s.hasTo) continue;
+        float a = s.hasFrom ? s.from : s.snapshot;
+        float b = s.hasTo ? s.to : s.snapshot;
+        float v = fading ? a + (b - a) * w : b;
+        if (s.euler >= 0) {
+            Vector3& e = eulers_[static_cast<size_t>(s.euler)].value;
+            (s.property.channel() == 0 ? e.x : s.property.channel() == 1 ? e.y : e.z) = v;
+            anyEuler = true;
+        } else if (s.property.kind() == AnimatedPropertyKind::Active) {
+            s.to = v;
+            anyActive = true;
+        } else {
+            s.property.Set(v);
+        }
+    }
+    if (anyEuler)
+        for (auto& e : eulers_) {
+            GameObject* o = e.object.get();
+            if (!o || o->IsBeingDestroyed()) continue;
+            o->transform()->set_localEulerAngles(e.value);
+            e.written = o->transform()->localRotation();
+            e.wrote = true;
+        }
+    if (!anyActive) return true;
+    // Last: (de)activating runs other components' callbacks, which may do anything to us.
+    Ref<Animator> self(this);
+    uint64_t serial = stateSerial_;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        if (s.property.kind() != AnimatedPropertyKind::Active || (!s.hasFrom && !s.hasTo)) continue;
+        s.property.Set(s.to);
+        if (!self || IsBeingDestroyed() || !isActiveAndEnabled() || stateSerial_ != serial) return false;
+    }
+    return true;
 }
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
@@ -300,8 +467,16 @@ void Animator::Play(int hash, int layer, float normalizedTime) {
     Log::Warning("Animator '{}': state '{}' could not be found", name(), shown);
 }
 
-void Animator::CrossFade(const std::string& stateName, float, int layer, float normalizedTime) {
-    Play(stateName, layer, normalizedTime);
+void Animator::CrossFade(const std::string& stateName, float duration, int layer, float normalizedTime) {
+    EnsureBound();
+    int idx = StateIndex(stateName);
+    if (layer > 0 || idx < 0 || duration <= 0 || (!std::isfinite(normalizedTime) && idx == state_)) {
+        Play(stateName, layer, normalizedTime);
+        return;
+    }
+    callMade.Raise(AnimatorCall{AnimatorCall::Kind::Play, stateName,
+                                std::isfinite(normalizedTime) ? normalizedTime : 0.f, true});
+    EnterState(idx, normalizedTime, duration);
 }
 
 bool Animator::HasState(int layer, int stateId) const {
@@ -382,7 +557,7 @@ bool Animator::TryTransition() {
         int to = StateIndex(t.to);
         if (to < 0) return false;
         ConsumeTriggers(t);
-        EnterState(to, t.offset);
+        EnterState(to, t.offset, t.duration);
         return true;
     };
     for (auto& t : controller_->anyStateTransitionList()) {
@@ -497,6 +672,7 @@ void Animator::Advance(float deltaTime) {
             else if (to < 0) to = std::fmod(to, len) + len;
             time_ = to;
             freshEntry_ = false;
+            AdvanceFade(remaining);
             break;
         }
 
@@ -526,16 +702,23 @@ void Animator::Advance(float deltaTime) {
         if (!FireWindow(from, cut, fresh)) break;
         if (!self) return;
         time_ = cut;
-        if (!chosen) break;
-        remaining = rate > 0 ? std::max(0.f, remaining - (cut - from) / rate) : 0.f;
+        if (!chosen) {
+            AdvanceFade(remaining);
+            break;
+        }
+        float left = rate > 0 ? std::max(0.f, remaining - (cut - from) / rate) : 0.f;
+        AdvanceFade(remaining - left);
+        remaining = left;
         int toIndex = StateIndex(chosen->to);
         if (toIndex < 0) break;
         ConsumeTriggers(*chosen);
-        EnterState(toIndex, chosen->offset);
+        EnterState(toIndex, chosen->offset, chosen->duration);
         if (step + 1 == kMaxTransitionsPerStep)
             Log::Warning("Animator '{}': exit-time transitions loop without time passing", name());
     }
-    if (self) advancing_ = false;
+    if (!self) return;
+    advancing_ = false;
+    if (!IsBeingDestroyed() && isActiveAndEnabled()) ApplyPose();
 }
 
 // --- lifecycle ----------------------------------------------------------------------------
@@ -552,13 +735,59 @@ void Animator::Reflect(Fields& f) {
         bindTried_ = false;
         state_ = -1;
         // Content checks see controller problems as errors of this field.
+        std::vector<const AnimationClip*> clips;
+        const char* field = "controller";
         if (!controllerPath_.empty()) {
+            field = "controllerPath";
             std::string error;
-            if (!AnimatorController::Load(controllerPath_, &error))
-                f.Error("controllerPath \"" + controllerPath_ + "\": " + error);
+            auto loaded = AnimatorController::Load(controllerPath_, &error);
+            if (!loaded) f.Error("controllerPath \"" + controllerPath_ + "\": " + error);
+            else
+                for (auto& c : loaded->clips) clips.push_back(&c);
         } else {
-            for (auto& p : inlineController_.Validate()) f.Error("controller: " + p);
+            auto problems = inlineController_.Validate();
+            for (auto& p : problems) f.Error("controller: " + p);
+            if (problems.empty())
+                for (auto& c : inlineController_.clips) clips.push_back(&c);
         }
+        for (auto& o : overrides_) clips.push_back(&o.clip);
+        ValidateCurvePaths(f, field, clips);
+    }
+}
+
+void Animator::ValidateCurvePaths(Fields& f, const char* field,
+                                  const std::vector<const AnimationClip*>& clips) {
+    // One check per path, so a missing object is one problem however many curves it has.
+    std::vector<std::string> paths;
+    for (auto* clip : clips)
+        for (auto& c : clip->curves)
+            if (std::find(paths.begin(), paths.end(), c.path) == paths.end()) paths.push_back(c.path);
+    for (auto& path : paths) {
+        std::vector<const ClipCurve*> curves;
+        std::vector<std::string> clipNames;
+        for (auto* clip : clips)
+            for (auto& c : clip->curves)
+                if (c.path == path) {
+                    curves.push_back(&c);
+                    clipNames.push_back(clip->name);
+                }
+        Ref<Animator> self(this);
+        f.Validate(field, [self, curves = std::move(curves), clipNames = std::move(clipNames)] {
+            Animator* a = self.get();
+            if (!a || !a->gameObject()) return std::string();
+            std::vector<std::string> reasons;
+            for (size_t i = 0; i < curves.size(); ++i) {
+                AnimatedProperty p;
+                std::string why;
+                if (AnimatedProperty::Resolve(a->gameObject(), *curves[i], &p, &why)) continue;
+                std::string line = "clip \"" + clipNames[i] + "\": " + why;
+                if (why.rfind("no object at", 0) == 0) line = why;  // the same for every clip
+                if (std::find(reasons.begin(), reasons.end(), line) == reasons.end()) reasons.push_back(line);
+            }
+            std::string all;
+            for (auto& r : reasons) all += (all.empty() ? "" : "; ") + r;
+            return all.empty() ? all : "curves: " + all;
+        });
     }
 }
 

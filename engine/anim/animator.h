@@ -1,11 +1,18 @@
 #pragma once
 // Plays a controller on its object: parameters set by game code drive transitions between
 // states; the playing state's clip sends its animation events, by name, to the components of
-// the object (ComponentRegistry operations), with a string, float, int or no argument.
+// the object (ComponentRegistry operations), with a string, float, int or no argument, and its
+// curves drive properties of the object and of objects below it (animator_controller.h).
 //
-// Animators advance in the Animation phase, on game time (Normal) or unscaled time. When the
-// object activates (or the animator is enabled) the default state starts from its beginning;
-// parameters keep their values, so a trigger set in another component's Awake is not lost.
+// Animators advance in the Animation phase, on game time (Normal) or unscaled time, and write
+// their curves' values there, after tweens and before LateUpdate: what a clip animates, it
+// owns while it plays. When the object activates (or the animator is enabled) the default
+// state starts from its beginning; parameters keep their values, so a trigger set in another
+// component's Awake is not lost. A disabled animator writes nothing: its properties stay put.
+//
+// Curves are bound to their targets when a state is entered. A curve whose path or property
+// can't be found is logged once per animator and skipped; the content check reports it with
+// the file and object (the paths must exist when the object is built).
 //
 // Controllers are authored inline ("controller": {...}) or as a file under content/
 // ("controllerPath": "animators/card.json"); "overrides" replaces clips by name.
@@ -15,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/animated_property.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
@@ -83,9 +91,11 @@ public:
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
     void Play(const std::string& stateName, int layer = -1, float normalizedTime = kKeepTime);
     void Play(int stateNameHash, int layer = -1, float normalizedTime = kKeepTime);
-    // There is no blending: a cross-fade is a Play.
+    // Play, blending the state left into the new one over `duration` seconds.
     void CrossFade(const std::string& stateName, float duration, int layer = -1,
                    float normalizedTime = kKeepTime);
+    // A cross-fade is under way.
+    bool IsInTransition(int layer = 0) const { return layer == 0 && prev_ >= 0; }
     bool HasState(int layer, int stateId) const;
     bool HasState(int layer, const std::string& stateName) const;
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
@@ -138,7 +148,40 @@ private:
     Param* ParamForSet(int hash, const std::string& name, AnimatorControllerParameterType type,
                        AnimatorCall::Kind kind, float value);
     std::string NameOfHash(int hash) const;
-    void EnterState(int index, float normalizedTime);
+    struct BoundCurve {
+        AnimationCurve curve;  // a copy: the controller's clips may be replaced while it plays
+        AnimatedProperty property;
+        int slot = -1;
+    };
+    // One animated value and how the pose blends it.
+    struct Slot {
+        AnimatedProperty property;
+        float snapshot = 0;  // when the state was entered
+        float from = 0, to = 0;  // the state faded out's sample, the playing state's
+        bool hasFrom = false, hasTo = false;
+        int euler = -1;  // its transform's entry in eulers_
+    };
+    // Rotations are animated as Euler angles, which must not be read back from the rotation
+    // (that gives other angles for the same rotation).
+    struct EulerTrack {
+        Ref<GameObject> object;
+        Vector3 base{0, 0, 0};  // the angles the clip does not animate
+        Vector3 value{0, 0, 0};
+        Quaternion written{1, 0, 0, 0};
+        bool wrote = false;
+    };
+    void EnterState(int index, float normalizedTime, float fadeSeconds = 0.f);
+    void BindCurves();
+    int SlotFor(const AnimatedProperty& p);
+    int EulerTrackFor(GameObject* go);
+    void AdvanceFade(float seconds);
+    float SampleTime(int stateIndex, float time) const;
+    // Writes the curves' values for the current time. False when a write (an "active" curve)
+    // disabled or destroyed the animator.
+    bool ApplyPose();
+    void ClearCurves();
+    // Content checks: every curve's path and property must be found below the object.
+    void ValidateCurvePaths(Fields& f, const char* field, const std::vector<const AnimationClip*>& clips);
     bool ConditionsHold(const AnimatorStateTransition& t) const;
     void ConsumeTriggers(const AnimatorStateTransition& t);
     const AnimationClip* ClipOf(int stateIndex) const;
@@ -165,6 +208,17 @@ private:
     bool freshEntry_ = false;  // events at the entry time have not fired yet
     uint64_t stateSerial_ = 0;  // bumped by every state change, to notice changes from callbacks
     bool advancing_ = false;
+
+    // Curves of the playing state and, during a cross-fade, of the state faded out.
+    std::vector<BoundCurve> curves_;
+    std::vector<BoundCurve> fromCurves_;
+    std::vector<Slot> slots_;
+    std::vector<EulerTrack> eulers_;
+    int prev_ = -1;  // the state faded out
+    float prevTime_ = 0;
+    float fadeDuration_ = 0;
+    float fadeElapsed_ = 0;
+    std::vector<std::string> reported_;  // curve problems already logged
 };
 
 template <>

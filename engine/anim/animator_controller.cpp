@@ -1,7 +1,9 @@
 #include "engine/anim/animator_controller.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -26,6 +28,81 @@ const EnumTable& EnumNames<AnimatorConditionMode>::Get() {
     return t;
 }
 
+const EnumTable& EnumNames<CurveInterpolation>::Get() {
+    static const EnumTable t{{{"Smooth", 0}, {"Linear", 1}, {"Constant", 2}}};
+    return t;
+}
+
+bool ParseAnimatedProperty(const std::string& property, bool hasComponent, AnimatedPropertyName* out) {
+    using K = AnimatedPropertyKind;
+    struct Family {
+        const char* prefix;
+        K kind;
+        const char* channels;
+    };
+    static const Family families[] = {
+        {"localPosition.", K::LocalPosition, "xyz"},  {"localEulerAngles.", K::LocalEulerAngles, "xyz"},
+        {"localScale.", K::LocalScale, "xyz"},        {"material.color.", K::MaterialColor, "rgba"},
+        {"color.", K::Color, "rgba"},                 {"anchoredPosition.", K::AnchoredPosition, "xy"},
+        {"sizeDelta.", K::SizeDelta, "xy"},
+    };
+    AnimatedPropertyName name;
+    if (property == "active") {
+        name.kind = K::Active;
+    } else if (property == "alpha") {
+        name.kind = K::GroupAlpha;
+    } else {
+        bool found = false;
+        for (auto& fam : families) {
+            std::string_view prefix = fam.prefix;
+            if (property.size() != prefix.size() + 1 || property.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            const char* at = std::strchr(fam.channels, property.back());
+            if (!at) return false;
+            name.kind = fam.kind;
+            name.channel = static_cast<int>(at - fam.channels);
+            found = true;
+            break;
+        }
+        if (!found) {
+            // Any other name is a reflected field, which needs the component that reflects it.
+            if (!hasComponent || property.empty()) return false;
+            name.kind = K::Field;
+        }
+    }
+    if (out) *out = name;
+    return true;
+}
+
+void ClipCurve::Prepare() {
+    valid_ = ParseAnimatedProperty(property, !component.empty(), &target_);
+    std::vector<Keyframe> k = keys.keys();
+    const size_t n = k.size();
+    auto slope = [&](size_t a, size_t b) {
+        float dt = k[b].time - k[a].time;
+        return dt > 0 ? (k[b].value - k[a].value) / dt : 0.f;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (interpolation == CurveInterpolation::Linear) {
+            k[i].inTangent = i > 0 ? slope(i - 1, i) : 0.f;
+            k[i].outTangent = i + 1 < n ? slope(i, i + 1) : 0.f;
+        } else if (interpolation == CurveInterpolation::Constant) {
+            k[i].inTangent = k[i].outTangent = std::numeric_limits<float>::infinity();
+        }
+    }
+    sampled_.set_keys(std::move(k));
+}
+
+void ClipCurve::Reflect(Fields& f) {
+    f.Field("path", path);
+    f.Field("property", property);
+    f.Field("component", component);
+    f.Field("materialIndex", materialIndex);
+    f.Field("interpolation", interpolation);
+    keys.Reflect(f);
+    if (f.reading()) Prepare();
+}
+
 void AnimationEvent::Reflect(Fields& f) {
     f.Field("time", time);
     f.Field("functionName", functionName);
@@ -39,6 +116,7 @@ void AnimationClip::Reflect(Fields& f) {
     f.Field("length", length);
     f.Field("loop", loop);
     f.Field("events", events);
+    f.Field("curves", curves);
     if (f.reading()) {
         // Events fire in time order whatever order they were authored in.
         std::stable_sort(events.begin(), events.end(),
@@ -68,6 +146,7 @@ void AnimatorStateTransition::Reflect(Fields& f) {
     f.Field("hasExitTime", hasExitTime);
     f.Field("exitTime", exitTime);
     f.Field("offset", offset);
+    f.Field("duration", duration);
     f.Field("canTransitionToSelf", canTransitionToSelf);
 }
 
@@ -135,6 +214,17 @@ std::vector<std::string> AnimatorController::Validate() const {
         for (auto& e : c.events)
             if (e.functionName.empty())
                 errors.push_back("clip \"" + c.name + "\" has an event with no functionName");
+        std::set<std::string> animated;
+        for (auto& curve : c.curves) {
+            std::string where = "clip \"" + c.name + "\" curve on \"" + curve.path + "\" \"" + curve.property + "\"";
+            if (!ParseAnimatedProperty(curve.property, !curve.component.empty(), nullptr))
+                errors.push_back(where + ": unknown property (a reflected field needs \"component\")");
+            if (curve.keys.length() == 0) errors.push_back(where + ": no keys");
+            if (curve.materialIndex < 0) errors.push_back(where + ": negative materialIndex");
+            std::string id = curve.path + "|" + curve.component + "|" + curve.property + "|" +
+                             std::to_string(curve.materialIndex);
+            if (!animated.insert(id).second) errors.push_back(where + ": animated twice");
+        }
     }
     for (auto& p : parameters)
         if (!paramNames.insert(p.name).second)
@@ -144,6 +234,7 @@ std::vector<std::string> AnimatorController::Validate() const {
 
     auto checkTransition = [&](const std::string& where, const AnimatorStateTransition& t) {
         if (!stateNames.count(t.to)) errors.push_back(where + ": transition to unknown state \"" + t.to + "\"");
+        if (t.duration < 0) errors.push_back(where + ": transition to \"" + t.to + "\" has a negative duration");
         for (auto& c : t.conditions) {
             auto it = std::find_if(parameters.begin(), parameters.end(),
                                    [&](const AnimatorControllerParameter& p) { return p.name == c.parameter; });

@@ -1,18 +1,43 @@
 #pragma once
-// The data an animator plays: clips (a length, looping, and events at authored times that call
-// named entry points on the animated object), parameters, and one layer of states joined by
-// transitions on conditions and exit times. Authored as JSON:
+// The data an animator plays: clips, parameters, and one layer of states joined by transitions
+// on conditions and exit times. A clip has a length, may loop, sends events at authored times
+// to named entry points on the animated object, and holds curves that drive properties of the
+// object or of objects below it. Authored as JSON:
 //
 //   { "name": "card",
 //     "parameters": [ { "name": "Close", "type": "Trigger" } ],
 //     "clips": [ { "name": "card_open", "length": 0.5,
 //                  "events": [ { "time": 0.5, "functionName": "OnAnimEvent",
-//                                "stringParameter": "OnEnableFinished" } ] } ],
+//                                "stringParameter": "OnEnableFinished" } ],
+//                  "curves": [
+//                    { "path": "Card", "property": "localScale.x", "interpolation": "Linear",
+//                      "keys": [ { "time": 0, "value": 0.6 }, { "time": 0.5, "value": 1 } ] },
+//                    { "path": "Card/Badge", "property": "active", "keys": [
+//                        { "time": 0, "value": 0 }, { "time": 0.4, "value": 1 } ] } ] } ],
 //     "states": [ { "name": "Open", "clip": "card_open",
-//                   "transitions": [ { "to": "Closing",
+//                   "transitions": [ { "to": "Closing", "duration": 0.25,
 //                                      "conditions": [ { "mode": "If", "parameter": "Close" } ] } ] } ],
 //     "defaultState": "Open",
 //     "anyStateTransitions": [] }
+//
+// A curve: "path" names the object below the animator's ("" for the animator's own object,
+// "Child/Grandchild" deeper); "property" is one of
+//   localPosition.x|y|z, localEulerAngles.x|y|z (degrees), localScale.x|y|z,
+//   active (on at 0.5 and above),
+//   material.color.r|g|b|a (the renderer's material in slot "materialIndex", default 0),
+//   color.r|g|b|a (a graphic's or sprite's colour; .a is its alpha),
+//   alpha (a canvas group's alpha),
+//   anchoredPosition.x|y, sizeDelta.x|y (a RectTransform),
+// or, with "component" naming a registered component type, the name of a float field in that
+// component's Reflect list. "component" also picks which graphic, renderer or group is meant
+// when the object has several. "interpolation": "Smooth" (the keys' tangents, default),
+// "Linear" (straight between keys, tangents ignored) or "Constant" (each key holds until the
+// next). Before the first key a curve holds the first value and after the last key the last.
+//
+// A transition's "duration" (seconds, default 0) cross-fades: for that long the state left
+// keeps playing (without sending events) and every animated value is blended from it to the
+// new state's. A value only one side animates is blended with what it was when the fade began.
+// Properties the playing state does not animate keep whatever value they have.
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +46,7 @@
 #include <vector>
 
 #include "engine/content/reflect.h"
+#include "engine/math/animation_curve.h"
 
 namespace engine {
 
@@ -34,11 +60,59 @@ struct AnimationEvent {
     void Reflect(Fields& f);
 };
 
+enum class CurveInterpolation { Smooth = 0, Linear = 1, Constant = 2 };
+
+// The kind of property a curve drives, and which channel of it (x/y/z or r/g/b/a: 0 to 3).
+enum class AnimatedPropertyKind {
+    LocalPosition,
+    LocalEulerAngles,
+    LocalScale,
+    Active,
+    MaterialColor,
+    Color,
+    GroupAlpha,
+    AnchoredPosition,
+    SizeDelta,
+    Field,
+};
+
+struct AnimatedPropertyName {
+    AnimatedPropertyKind kind = AnimatedPropertyKind::LocalPosition;
+    int channel = 0;
+};
+
+// A property name as curves author it; with a component given, anything that is not a built-in
+// property names a reflected float field. False when the name means nothing.
+bool ParseAnimatedProperty(const std::string& property, bool hasComponent, AnimatedPropertyName* out);
+
+struct ClipCurve {
+    std::string path;
+    std::string property;
+    std::string component;
+    int materialIndex = 0;
+    CurveInterpolation interpolation = CurveInterpolation::Smooth;
+    AnimationCurve keys;  // as authored
+
+    // What is sampled: the keys with the interpolation applied to their tangents.
+    const AnimationCurve& curve() const { return sampled_; }
+    const AnimatedPropertyName& target() const { return target_; }
+    bool valid() const { return valid_; }
+    // Rebuilds the sampled curve and the parsed property after the fields changed in code.
+    void Prepare();
+    void Reflect(Fields& f);
+
+private:
+    AnimationCurve sampled_;
+    AnimatedPropertyName target_;
+    bool valid_ = false;
+};
+
 struct AnimationClip {
     std::string name;
     float length = 1.f;  // seconds
     bool loop = false;
     std::vector<AnimationEvent> events;
+    std::vector<ClipCurve> curves;
     void Reflect(Fields& f);
 };
 
@@ -72,6 +146,8 @@ struct AnimatorStateTransition {
     float exitTime = 1.f;
     // Normalized time the destination starts at.
     float offset = 0.f;
+    // Seconds of cross-fade into the destination (0: a cut).
+    float duration = 0.f;
     // Any-state transitions only: may it re-enter the state that is playing?
     bool canTransitionToSelf = true;
     void Reflect(Fields& f);
@@ -180,6 +256,10 @@ struct EnumNames<AnimatorControllerParameterType> {
 };
 template <>
 struct EnumNames<AnimatorConditionMode> {
+    static const EnumTable& Get();
+};
+template <>
+struct EnumNames<CurveInterpolation> {
     static const EnumTable& Get();
 };
 

@@ -1,6 +1,13 @@
 #include "engine/anim/animator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/content.h"
 
 #include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
@@ -398,6 +405,237 @@ TEST(RecordingAnimatorTest, RecordsEverySetAndFiresEvents) {
     plain->SetTrigger("Pop");
     EXPECT_TRUE(r.WasTriggered("Pop"));
     EXPECT_FALSE(r.calls()[0].known);
+}
+
+// --- keyed clips ----------------------------------------------------------------------------
+
+// A "Lid" below the animated "Box"; clips are authored against it.
+class ClipTest : public ::testing::Test {
+protected:
+    testing::TestWorld tw{0.25};
+    GameObject* box = nullptr;
+    GameObject* lid = nullptr;
+    Animator* anim = nullptr;
+
+    void SetUp() override {
+        box = GameObject::Create("Box");
+        lid = GameObject::Create("Lid", box->transform());
+        anim = box->AddComponent<Animator>();
+    }
+    void Use(const std::string& json) {
+        std::string error;
+        auto c = AnimatorController::FromJson(Json::parse(json), &error);
+        ASSERT_TRUE(c) << error;
+        anim->set_runtimeAnimatorController(c);
+    }
+    float LidY() const { return lid->transform()->localPosition().y; }
+};
+
+TEST_F(ClipTest, ClipMovesATransformThroughItsKeysAndHoldsTheLast) {
+    Use(R"({ "clips": [ { "name": "lift", "length": 2.0, "curves": [
+               { "path": "Lid", "property": "localPosition.y", "interpolation": "Linear",
+                 "keys": [ { "time": 0, "value": 0 }, { "time": 1, "value": 2 },
+                           { "time": 2, "value": 1 } ] } ] } ],
+             "states": [ { "name": "Lift", "clip": "lift" } ] })");
+    lid->transform()->set_localPosition({5, 7, 9});
+    // seconds played -> height
+    const std::pair<int, float> table[] = {{1, 0.5f}, {2, 1.f}, {4, 2.f}, {6, 1.5f}, {8, 1.f}, {12, 1.f}};
+    int frames = 0;
+    for (auto [frame, y] : table) {
+        tw.StepFrames(frame - frames);
+        frames = frame;
+        SCOPED_TRACE(frame);
+        EXPECT_NEAR(LidY(), y, 1e-5f);
+    }
+    // The channels no curve drives are left alone.
+    EXPECT_FLOAT_EQ(lid->transform()->localPosition().x, 5.f);
+    EXPECT_FLOAT_EQ(lid->transform()->localPosition().z, 9.f);
+}
+
+TEST_F(ClipTest, SmoothAndConstantKeysShapeTheCurve) {
+    Use(R"({ "clips": [ { "name": "c", "length": 1.0, "curves": [
+               { "path": "Lid", "property": "localPosition.y",
+                 "keys": [ { "time": 0, "value": 0 }, { "time": 1, "value": 1 } ] },
+               { "path": "Lid", "property": "localPosition.x", "interpolation": "Constant",
+                 "keys": [ { "time": 0, "value": 3 }, { "time": 0.6, "value": 4 } ] } ] } ],
+             "states": [ { "name": "S", "clip": "c" } ] })");
+    tw.StepFrame();  // 0.25 s: flat tangents ease in, below the straight line
+    EXPECT_NEAR(LidY(), 0.15625f, 1e-5f);
+    EXPECT_FLOAT_EQ(lid->transform()->localPosition().x, 3.f);
+    tw.StepFrames(2);  // 0.75 s: past the step
+    EXPECT_FLOAT_EQ(lid->transform()->localPosition().x, 4.f);
+}
+
+TEST_F(ClipTest, LoopingClipWrapsAround) {
+    Use(R"({ "clips": [ { "name": "spin", "length": 1.0, "loop": true, "curves": [
+               { "path": "Lid", "property": "localPosition.y", "interpolation": "Linear",
+                 "keys": [ { "time": 0, "value": 0 }, { "time": 1, "value": 10 } ] } ] } ],
+             "states": [ { "name": "Spin", "clip": "spin" } ] })");
+    tw.StepFrames(3);
+    EXPECT_NEAR(LidY(), 7.5f, 1e-4f);
+    tw.StepFrames(2);  // 1.25 s: back near the start
+    EXPECT_NEAR(LidY(), 2.5f, 1e-4f);
+    tw.StepFrames(5);  // 2.5 s
+    EXPECT_NEAR(LidY(), 5.f, 1e-4f);
+}
+
+const char* kFade = R"({
+  "parameters": [ { "name": "Go", "type": "Trigger" } ],
+  "clips": [
+    { "name": "low", "length": 1.0, "loop": true, "curves": [
+        { "path": "Lid", "property": "localPosition.y", "keys": [ { "time": 0, "value": 0 } ] } ] },
+    { "name": "high", "length": 1.0, "loop": true, "curves": [
+        { "path": "Lid", "property": "localPosition.y", "keys": [ { "time": 0, "value": 10 } ] },
+        { "path": "Lid", "property": "localScale.x", "keys": [ { "time": 0, "value": 3 } ] } ] } ],
+  "states": [
+    { "name": "Low", "clip": "low",
+      "transitions": [ { "to": "High", "duration": 0.25,
+                         "conditions": [ { "mode": "If", "parameter": "Go" } ] } ] },
+    { "name": "High", "clip": "high" } ] })";
+
+TEST_F(ClipTest, CrossFadeBlendsTheTwoStatesOverItsDuration) {
+    tw.set_dt(0.125);
+    Use(kFade);
+    tw.StepFrame();
+    EXPECT_FLOAT_EQ(LidY(), 0.f);
+    anim->SetTrigger("Go");
+    tw.StepFrame();  // halfway through the fade
+    EXPECT_EQ(anim->currentStateName(), "High");
+    EXPECT_TRUE(anim->IsInTransition());
+    EXPECT_NEAR(LidY(), 5.f, 1e-4f);
+    // Only the new state animates the scale: it blends from what it was when the fade began.
+    EXPECT_NEAR(lid->transform()->localScale().x, 2.f, 1e-4f);
+    tw.StepFrame();
+    EXPECT_FALSE(anim->IsInTransition());
+    EXPECT_NEAR(LidY(), 10.f, 1e-4f);
+    EXPECT_NEAR(lid->transform()->localScale().x, 3.f, 1e-4f);
+
+    // CrossFade from code blends the same way.
+    anim->CrossFade("Low", 0.25f);
+    tw.StepFrame();
+    EXPECT_NEAR(LidY(), 5.f, 1e-4f);
+    tw.StepFrame();
+    EXPECT_NEAR(LidY(), 0.f, 1e-4f);
+}
+
+TEST_F(ClipTest, DisabledAnimatorFreezesWhatItAnimates) {
+    Use(R"({ "clips": [ { "name": "lift", "length": 2.0, "curves": [
+               { "path": "Lid", "property": "localPosition.y", "interpolation": "Linear",
+                 "keys": [ { "time": 0, "value": 0 }, { "time": 2, "value": 4 } ] } ] } ],
+             "states": [ { "name": "Lift", "clip": "lift" } ] })");
+    tw.StepFrames(2);
+    EXPECT_NEAR(LidY(), 1.f, 1e-5f);
+    anim->set_enabled(false);
+    tw.StepFrames(4);
+    EXPECT_NEAR(LidY(), 1.f, 1e-5f);
+    EXPECT_NEAR(anim->currentNormalizedTime(), 0.25f, 1e-5f);
+    // Someone else may move it meanwhile; the frozen animator doesn't fight back.
+    lid->transform()->set_localPosition({0, 9, 0});
+    tw.StepFrame();
+    EXPECT_FLOAT_EQ(LidY(), 9.f);
+}
+
+TEST_F(ClipTest, UnscaledClipsPlayAtTimeScaleZero) {
+    Use(R"({ "clips": [ { "name": "lift", "length": 1.0, "curves": [
+               { "path": "Lid", "property": "localPosition.y", "interpolation": "Linear",
+                 "keys": [ { "time": 0, "value": 0 }, { "time": 1, "value": 4 } ] } ] } ],
+             "states": [ { "name": "Lift", "clip": "lift" } ] })");
+    tw.world().time().timeScale = 0;
+    tw.StepFrames(2);
+    EXPECT_FLOAT_EQ(LidY(), 0.f);
+    anim->updateMode = AnimatorUpdateMode::UnscaledTime;
+    tw.StepFrames(2);
+    EXPECT_NEAR(LidY(), 2.f, 1e-5f);
+}
+
+TEST_F(ClipTest, ActiveCurvesSwitchObjectsOnAndOff) {
+    lid->SetActive(false);
+    Use(R"({ "clips": [ { "name": "blink", "length": 1.0, "curves": [
+               { "path": "Lid", "property": "active",
+                 "keys": [ { "time": 0, "value": 0 }, { "time": 0.5, "value": 1 } ],
+                 "interpolation": "Constant" } ] } ],
+             "states": [ { "name": "Blink", "clip": "blink" } ] })");
+    tw.StepFrame();
+    EXPECT_FALSE(lid->activeSelf());
+    tw.StepFrames(2);
+    EXPECT_TRUE(lid->activeSelf());
+    EXPECT_TRUE(lid->activeInHierarchy());
+}
+
+TEST_F(ClipTest, AnActiveCurveThatSwitchesOffItsOwnAnimatorStopsIt) {
+    Use(R"({ "clips": [ { "name": "off", "length": 1.0, "curves": [
+               { "path": "", "property": "active", "interpolation": "Constant",
+                 "keys": [ { "time": 0, "value": 1 }, { "time": 0.5, "value": 0 } ] },
+               { "path": "Lid", "property": "localPosition.y", "interpolation": "Linear",
+                 "keys": [ { "time": 0, "value": 0 }, { "time": 1, "value": 1 } ] } ] } ],
+             "states": [ { "name": "Off", "clip": "off" } ] })");
+    tw.StepFrames(3);
+    EXPECT_FALSE(box->activeSelf());
+    EXPECT_NEAR(LidY(), 0.5f, 1e-5f);
+    tw.StepFrames(2);
+    EXPECT_NEAR(LidY(), 0.5f, 1e-5f);
+}
+
+TEST_F(ClipTest, EulerCurvesNeverReadTheirAnglesBackFromTheRotation) {
+    lid->transform()->set_localEulerAngles({0, 30, 0});
+    Use(R"({ "clips": [ { "name": "tip", "length": 1.0, "curves": [
+               { "path": "Lid", "property": "localEulerAngles.x", "interpolation": "Linear",
+                 "keys": [ { "time": 0, "value": 0 }, { "time": 1, "value": 160 } ] },
+               { "path": "Lid", "property": "localEulerAngles.z", "interpolation": "Linear",
+                 "keys": [ { "time": 0, "value": 0 }, { "time": 1, "value": -40 } ] } ] } ],
+             "states": [ { "name": "Tip", "clip": "tip" } ] })");
+    for (int i = 1; i <= 4; ++i) {
+        tw.StepFrame();
+        float t = 0.25f * float(i);
+        Quaternion want = Quat::Euler(160 * t, 30, -40 * t);
+        Quaternion got = lid->transform()->localRotation();
+        EXPECT_NEAR(std::abs(glm::dot(want, got)), 1.f, 1e-5f) << "at " << t;
+    }
+}
+
+TEST_F(ClipTest, CurvesOnMissingPathsAreLoggedOnceAndSkipped) {
+    Use(R"({ "parameters": [ { "name": "Again", "type": "Trigger" } ],
+             "clips": [ { "name": "lift", "length": 1.0, "loop": true, "curves": [
+               { "path": "Nope/Deeper", "property": "localPosition.y",
+                 "keys": [ { "time": 0, "value": 3 } ] },
+               { "path": "Lid", "property": "localPosition.y",
+                 "keys": [ { "time": 0, "value": 2 } ] } ] } ],
+             "states": [ { "name": "Lift", "clip": "lift" } ],
+             "anyStateTransitions": [ { "to": "Lift",
+               "conditions": [ { "mode": "If", "parameter": "Again" } ] } ] })");
+    for (int i = 0; i < 8; ++i) {
+        anim->SetTrigger("Again");  // enters the state again and again
+        tw.StepFrame();
+    }
+    EXPECT_FLOAT_EQ(LidY(), 2.f);
+    EXPECT_EQ(tw.log().Count("no object at \"Nope/Deeper\""), 1);
+}
+
+TEST(ClipContentCheckTest, CurveOnAMissingPathIsOneProblemWithFileAndObject) {
+    testing::TestWorld tw;
+    const auto top = std::filesystem::temp_directory_path() / ("clip_check_" + std::to_string(::getpid()));
+    const auto dir = top / "content";
+    std::filesystem::create_directories(dir / "scenes");
+    {
+        std::ofstream out(dir / "scenes" / "s.json");
+        out << R"({ "objects": [ { "name": "Root", "children": [ { "name": "Lid" } ],
+            "components": [ { "type": "Animator", "fields": { "controller": {
+              "clips": [
+                { "name": "a", "curves": [
+                  { "path": "Gone", "property": "localPosition.x", "keys": [ { "time": 0, "value": 1 } ] },
+                  { "path": "Gone", "property": "localPosition.y", "keys": [ { "time": 0, "value": 1 } ] },
+                  { "path": "Lid", "property": "localPosition.y", "keys": [ { "time": 0, "value": 1 } ] } ] },
+                { "name": "b", "curves": [
+                  { "path": "Gone", "property": "localScale.x", "keys": [ { "time": 0, "value": 1 } ] },
+                  { "path": "Lid", "property": "color.a", "keys": [ { "time": 0, "value": 1 } ] } ] } ],
+              "states": [ { "name": "A", "clip": "a" }, { "name": "B", "clip": "b" } ] } } } ] } ] })";
+    }
+    auto problems = Content::Check(dir.string());
+    std::filesystem::remove_all(top);
+    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems[0], "content/scenes/s.json: /Root [Animator].controller: curves: no object at \"Gone\"");
+    EXPECT_EQ(problems[1], "content/scenes/s.json: /Root [Animator].controller: curves: clip \"b\": "
+                           "\"Lid\" has no graphic or sprite");
 }
 
 }  // namespace

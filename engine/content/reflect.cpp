@@ -2,10 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/component.h"
+
 namespace engine {
 
 Fields::Fields(Mode mode, Json* json, RefResolver* refs) : mode_(mode), json_(json), refs_(refs) {
     if (mode_ == Mode::Write && !json_->is_object()) *json_ = Json::object();
+}
+
+float* Fields::LocateFloat(Component& c, const std::string& name) {
+    Json scratch = Json::object();
+    Fields f(Mode::Locate, &scratch, nullptr);
+    f.locateName_ = name;
+    c.Reflect(f);
+    return f.located_;
 }
 
 std::vector<std::string> Fields::UnvisitedKeys() const {

@@ -94,10 +94,15 @@ public:
 
 class Fields {
 public:
-    enum class Mode { Read, Write };
+    // Locate: reads and writes nothing, only finds where one named field lives (see Locate).
+    enum class Mode { Read, Write, Locate };
 
     Fields(Mode mode, Json* json, RefResolver* refs);
     virtual ~Fields() = default;
+
+    // Where the top-level float field `name` of `c`'s Reflect list lives; nullptr when the list
+    // has no such field or it isn't a float. Animation clips drive reflected fields through it.
+    static float* LocateFloat(Component& c, const std::string& name);
 
     Mode mode() const { return mode_; }
     bool reading() const { return mode_ == Mode::Read; }
@@ -105,6 +110,11 @@ public:
 
     template <typename T>
     void Field(const char* name, T& value) {
+        if (mode_ == Mode::Locate) {
+            if constexpr (std::is_same_v<T, float>)
+                if (!located_ && locateName_ == name) located_ = &value;
+            return;
+        }
         if (mode_ == Mode::Write) {
             (*json_)[name] = WriteValue(value);
             return;
@@ -156,6 +166,8 @@ private:
     std::vector<std::string> path_;
     std::vector<std::string> errors_;
     std::vector<Problem> problems_;
+    std::string locateName_;
+    float* located_ = nullptr;
 };
 
 template <typename T, typename = void>

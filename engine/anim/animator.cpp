@@ -268,6 +268,9 @@ float Animator::StateSpeed(int i) const {
 }
 
 void Animator::EnterState(int index, float normalizedTime, float fadeSeconds) {
+    // A cut leaves what the old state animates at its value at the cut, not at the last frame
+    // drawn before it (an exit at the clip's end lands on its last keys).
+    if (!(fadeSeconds > 0) && state_ >= 0 && !slots_.empty()) ApplyPose(false);
     if (fadeSeconds > 0 && state_ >= 0 && index >= 0) {
         prev_ = state_;
         prevTime_ = time_;
@@ -382,7 +385,7 @@ void Animator::AdvanceFade(float seconds) {
     }
 }
 
-bool Animator::ApplyPose() {
+bool Animator::ApplyPose(bool withActive) {
     if (slots_.empty()) return true;
     for (auto& s : slots_) s.hasFrom = s.hasTo = false;
     float t = SampleTime(state_, time_);
@@ -415,7 +418,7 @@ bool Animator::ApplyPose() {
             anyEuler = true;
         } else if (s.property.kind() == AnimatedPropertyKind::Active) {
             s.to = v;
-            anyActive = true;
+            anyActive = withActive;
         } else {
             s.property.Set(v);
         }
@@ -718,7 +721,7 @@ void Animator::Advance(float deltaTime) {
     }
     if (!self) return;
     advancing_ = false;
-    if (!IsBeingDestroyed() && isActiveAndEnabled()) ApplyPose();
+    if (!IsBeingDestroyed() && isActiveAndEnabled()) ApplyPose(true);
 }
 
 // --- lifecycle ----------------------------------------------------------------------------

@@ -176,9 +176,10 @@ private:
     int EulerTrackFor(GameObject* go);
     void AdvanceFade(float seconds);
     float SampleTime(int stateIndex, float time) const;
-    // Writes the curves' values for the current time. False when a write (an "active" curve)
-    // disabled or destroyed the animator.
-    bool ApplyPose();
+    // Writes the curves' values for the current time; "active" curves only `withActive`, since
+    // switching objects runs their callbacks. False when such a write disabled or destroyed the
+    // animator.
+    bool ApplyPose(bool withActive);
     void ClearCurves();
     // Content checks: every curve's path and property must be found below the object.
     void ValidateCurvePaths(Fields& f, const char* field, const std::vector<const AnimationClip*>& clips);

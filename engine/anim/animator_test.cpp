@@ -466,6 +466,21 @@ TEST_F(ClipTest, SmoothAndConstantKeysShapeTheCurve) {
     EXPECT_FLOAT_EQ(lid->transform()->localPosition().x, 4.f);
 }
 
+TEST_F(ClipTest, LeavingAStateAtItsEndLandsOnItsLastKeys) {
+    tw.set_dt(0.3);
+    Use(R"({ "clips": [ { "name": "lift", "length": 1.0, "curves": [
+               { "path": "Lid", "property": "localPosition.y", "interpolation": "Linear",
+                 "keys": [ { "time": 0, "value": 0 }, { "time": 1, "value": 4 } ] } ] } ],
+             "states": [ { "name": "Lift", "clip": "lift",
+                           "transitions": [ { "to": "Still", "hasExitTime": true, "exitTime": 1 } ] },
+                         { "name": "Still" } ] })");
+    tw.StepFrames(3);
+    EXPECT_NEAR(LidY(), 3.6f, 1e-4f);
+    tw.StepFrame();  // 1.2 s: the exit at 1.0 falls inside this frame
+    EXPECT_EQ(anim->currentStateName(), "Still");
+    EXPECT_NEAR(LidY(), 4.f, 1e-4f);
+}
+
 TEST_F(ClipTest, LoopingClipWrapsAround) {
     Use(R"({ "clips": [ { "name": "spin", "length": 1.0, "loop": true, "curves": [
                { "path": "Lid", "property": "localPosition.y", "interpolation": "Linear",

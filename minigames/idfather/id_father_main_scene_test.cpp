@@ -12,6 +12,7 @@
 #include "engine/backend/input_replay.h"
 #include "engine/content/content.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/testing/test_world.h"
@@ -158,6 +159,27 @@ TEST_F(IDFatherMainSceneTest, WinThenSecondChanceThenGiveUp) {
     ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::LevelEndPopup); }, 3));
     ASSERT_TRUE(StepUntil([this] { return LevelCandidates() == 1; }, 10)) << "Ba did not come back";
     EXPECT_GT(Managers::GameDataManager::CurrentLevel(), third);
+}
+
+TEST_F(IDFatherMainSceneTest, StampPressesOntoTheClipboardAndTheMarkIsStampedIn) {
+    ASSERT_TRUE(Ready());
+    engine::GameObject* stamp = engine::FindByNameOrPath(tw.world(), "Stamp");
+    ASSERT_NE(stamp, nullptr);
+    const engine::Vector3 rest = stamp->transform()->position();
+    Tap("RealButton");  // four frames
+    // Mid-press the stamp has left its place for the clipboard, lower than its lift.
+    tw.StepSeconds(0.15);
+    const engine::Vector3 pressed = stamp->transform()->position();
+    EXPECT_GT(glm::length(pressed - rest), 0.3f);
+    EXPECT_LT(pressed.x, rest.x);
+    // The mark appears a third of a second after the press, larger than it rests, and settles.
+    engine::GameObject* mark = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (mark = engine::FindByNameOrPath(tw.world(), "Yes")) != nullptr; }, 0.5));
+    tw.StepFrame();
+    EXPECT_GT(mark->transform()->localScale().x, 1.05f);
+    tw.StepSeconds(0.4);
+    EXPECT_NEAR(mark->transform()->localScale().x, 1.f, 1e-4f);
+    EXPECT_LT(glm::length(stamp->transform()->position() - rest), 1e-4f);
 }
 
 }  // namespace

@@ -72,7 +72,6 @@ void RewardedObjectManager::SetItemData(MiniGameTypes miniGameType, int itemId, 
 }
 
 ItemStatus RewardedObjectManager::GetItemData(MiniGameTypes miniGameType, int itemId) {
-    if (!IsItemOfKind(miniGameType, itemId)) return ItemStatus::Lock;
     SetItemDataIfNull(miniGameType, itemId);
     return static_cast<ItemStatus>(
         PlayerPrefs::GetInt(CastItemDataToString(miniGameType, itemId), 0));

@@ -65,31 +65,46 @@ TEST_F(RewardedObjectManagerTest, AMissingItemKeyRewritesItsRow) {
     EXPECT_EQ(Stored("CameramanChase_1"), 2);
 }
 
-TEST_F(RewardedObjectManagerTest, AnItemBeyondTheKindsCountReadsLockedAndWritesNothing) {
+TEST_F(RewardedObjectManagerTest, AnItemBeyondTheKindsCountKeepsItsOwnKeyAndLeavesTheRowAlone) {
     manager->Initialize();
     manager->SetItemData(MiniGameTypes::SlapKing, 1, ItemStatus::Selected);
     manager->SetItemData(MiniGameTypes::SlapKing, 0, ItemStatus::Unlock);
+
+    // Never written: reads as 0, and asking rewrites no row.
     struct Case {
         MiniGameTypes kind;
         int item;
     };
-    const Case cases[] = {{MiniGameTypes::SlapKing, 2},
-                          {MiniGameTypes::SlapKing, 7},
-                          {MiniGameTypes::SlapKing, -1},
-                          {MiniGameTypes::TattooErase, 3},
-                          {MiniGameTypes::TattooErase, 0}};
-    for (auto& c : cases) {
+    const Case unwritten[] = {{MiniGameTypes::SlapKing, 2},
+                              {MiniGameTypes::SlapKing, 7},
+                              {MiniGameTypes::SlapKing, -1},
+                              {MiniGameTypes::TattooErase, 3},
+                              {MiniGameTypes::TattooErase, 0}};
+    for (auto& c : unwritten) {
         SCOPED_TRACE(::testing::Message() << ToString(c.kind) << " " << c.item);
-        EXPECT_EQ(manager->GetItemData(c.kind, c.item), ItemStatus::Lock);
+        EXPECT_EQ(manager->GetItemData(c.kind, c.item), ItemStatus::Selected);
         manager->SetItemDataIfNull(c.kind, c.item);
     }
-    // The player's choices stand, and no key was made for the asked items.
     EXPECT_EQ(Stored("SlapKing_0"), 1);
     EXPECT_EQ(Stored("SlapKing_1"), 0);
-    EXPECT_EQ(manager->GetSelectedItem(MiniGameTypes::SlapKing), 1);
     EXPECT_FALSE(PlayerPrefs::HasKey("SlapKing_2"));
     EXPECT_FALSE(PlayerPrefs::HasKey("TattooErase_0"));
     EXPECT_FALSE(PlayerPrefs::HasKey("TattooErase_3"));
+
+    // Written: each reads back its own value and touches only its own key.
+    const std::pair<int, ItemStatus> writes[] = {
+        {2, ItemStatus::Selected}, {2, ItemStatus::Lock}, {2, ItemStatus::Unlock},
+        {5, ItemStatus::Lock},     {2, ItemStatus::Selected}};
+    for (auto [item, status] : writes) {
+        SCOPED_TRACE(::testing::Message() << "SlapKing " << item << " " << int(status));
+        manager->SetItemData(MiniGameTypes::SlapKing, item, status);
+        EXPECT_EQ(manager->GetItemData(MiniGameTypes::SlapKing, item), status);
+        EXPECT_EQ(Stored("SlapKing_0"), 1);
+        EXPECT_EQ(Stored("SlapKing_1"), 0);
+    }
+    EXPECT_EQ(manager->GetItemData(MiniGameTypes::SlapKing, 5), ItemStatus::Lock);
+    // The selection looks only at the kind's own items.
+    EXPECT_EQ(manager->GetSelectedItem(MiniGameTypes::SlapKing), 1);
 }
 
 TEST_F(RewardedObjectManagerTest, KeysAreTheKindNameAndTheItemNumber) {

@@ -1,5 +1,7 @@
 #include "core/levels/level_manager.h"
 
+#include <limits>
+
 #include "core/game/game_config.h"
 #include "core/game/game_data_manager.h"
 #include "core/levels/mini_game_system_manager.h"
@@ -32,6 +34,11 @@ engine::Event<int, const FeedbackList&> LevelManager::NonMiniGameRelatedScoreUpd
 engine::Event<int, const FeedbackList&> LevelManager::NonMiniGameRelatedSecondaryScoreUpdated;
 
 namespace {
+// Saved indices can be anything the store holds; a negative one still names a record.
+int PositiveModulo(int index, int count) {
+    return ((index % count) + count) % count;
+}
+
 struct ClassState {
     bool isInitialized = false;
     std::unique_ptr<LevelManager::SessionData> session;
@@ -97,7 +104,7 @@ int LevelManager::SessionData::ModdedLevelIndex() const {
     auto* s = Current();
     const LevelManager* m = _manager.get();
     if (!s || !m || m->_levels.empty()) return 0;
-    return s->CurrentLevelIndex % static_cast<int>(m->_levels.size());
+    return PositiveModulo(s->CurrentLevelIndex, static_cast<int>(m->_levels.size()));
 }
 int LevelManager::SessionData::CurrentLevelSessionShreddedCount() const {
     auto* s = Current();
@@ -165,17 +172,21 @@ void LevelManager::Initialize(const LevelDataList& levelList) {
     const std::vector<LevelIDs> order = GameConfig::LevelOrder();
     std::vector<LevelData> playList;
     std::vector<size_t> kept;  // order positions that found a record
+    std::string skipped;
     for (size_t i = 0; i < order.size(); ++i) {
         auto it = std::find_if(records.begin(), records.end(),
                                [&](const LevelData& d) { return d.LevelID() == order[i]; });
         if (it == records.end()) {
-            engine::Log::Warning("Level order entry {} ({}) has no level record and is skipped", i,
-                                 ToString(order[i]));
+            skipped += (skipped.empty() ? "" : ", ") + ToString(order[i]);
             continue;
         }
         playList.push_back(*it);
         kept.push_back(i);
     }
+    // One line for all of them: the built-in order names far more codes than have records.
+    if (!skipped.empty())
+        engine::Log::Warning("Level order codes without a level record are skipped ({} of {}): {}",
+                             order.size() - kept.size(), order.size(), skipped);
     // The micro-game orders are indexed by play-list position: drop the skipped codes' entries
     // too, so the rest stay with their levels.
     if (kept.size() != order.size()) {
@@ -239,8 +250,14 @@ void LevelManager::LoadLevel(int levelIndex, bool restarted) {
         engine::Log::Error("{}", kNoLevelsFound);
         return;
     }
-    const int count = static_cast<int>(_levels.size());
-    _currentLevelData = _levels[static_cast<size_t>(((levelIndex % count) + count) % count)];
+    // The level after this one, and the number shown for it, count one up from the index.
+    if (levelIndex == std::numeric_limits<int>::max()) {
+        engine::Log::Warning("LevelManager: level index {} has no level after it; {} is loaded",
+                             levelIndex, levelIndex - 1);
+        --levelIndex;
+    }
+    _currentLevelData =
+        _levels[static_cast<size_t>(PositiveModulo(levelIndex, static_cast<int>(_levels.size())))];
     DetachRelays();
     _currentSession = BuildSession(levelIndex, _currentLevelData);
     AttachRelays();
@@ -256,7 +273,7 @@ void LevelManager::LoadNextLevel() {
 MiniGameTypes LevelManager::GetNextMiniGameType() const {
     if (_levels.empty() || !_currentSession) return MiniGameTypes::NotTheFather;
     const int count = static_cast<int>(_levels.size());
-    return _levels[static_cast<size_t>((_currentSession->CurrentLevelIndex + 1) % count)]
+    return _levels[static_cast<size_t>(PositiveModulo(_currentSession->CurrentLevelIndex + 1, count))]
         .MiniGameType();
 }
 

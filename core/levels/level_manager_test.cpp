@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/game/game_config.h"
 #include "core/game/game_data_manager.h"
 #include "core/levels/mini_game_system_manager.h"
@@ -57,18 +59,52 @@ TEST_F(LevelManagerTest, CodesWithoutARecordAreReportedAndTheMicroGameEntriesSta
     GameCoreScene scene(GameCoreScene::RecordsFor({LevelIDs::Ba, LevelIDs::Ra}));
     scene.Start();
     EXPECT_EQ(PlayList(*scene.levelManager), (std::vector<std::string>{"Ba", "Ra"}));
-    int reported = 0;
+    std::vector<std::string> reports;
     for (auto& line : world.log().Lines())
-        if (line.text.find("has no level record") != std::string::npos) {
-            ++reported;
-            EXPECT_TRUE(line.text.find("Ca") != std::string::npos ||
-                        line.text.find("Da") != std::string::npos)
-                << line.text;
-        }
-    EXPECT_EQ(reported, 2);
+        if (line.text.find("without a level record") != std::string::npos)
+            reports.push_back(line.text);
+    ASSERT_EQ(reports.size(), 1u) << "one line for all the skipped codes";
+    EXPECT_NE(reports[0].find("(2 of 4): Ca, Da"), std::string::npos) << reports[0];
     // Ra is play-list position 1 and keeps its own entries 5 and 6.
     EXPECT_EQ(GameConfig::FrontMicroGameOrder(), (std::vector<int>{1, 5}));
     EXPECT_EQ(GameConfig::EndMicroGameOrder(), (std::vector<int>{2, 6}));
+}
+
+TEST_F(LevelManagerTest, SavedIndicesOfAnySignPlayAndReportTheSameRecord) {
+    GameConfig::LevelOrderParser("\"Ba\",\"Ra\",\"Da\"");
+    const auto records = GameCoreScene::RecordsFor({LevelIDs::Ba, LevelIDs::Ra, LevelIDs::Da});
+    GameCoreScene scene(records);
+    auto kindOf = [&](LevelIDs id) {
+        for (auto& r : records)
+            if (r.LevelID() == id) return r.MiniGameType();
+        return MiniGameTypes::NotTheFather;
+    };
+    struct Case {
+        int saved;
+        int loaded;
+        int modded;
+        LevelIDs id;
+        LevelIDs next;
+    };
+    const int max = std::numeric_limits<int>::max();
+    const int min = std::numeric_limits<int>::min();
+    // INT_MAX has no level after it (and no number to show): the one before it is played.
+    const Case cases[] = {{-1, -1, 2, LevelIDs::Da, LevelIDs::Ba},
+                          {-4, -4, 2, LevelIDs::Da, LevelIDs::Ba},
+                          {-3, -3, 0, LevelIDs::Ba, LevelIDs::Ra},
+                          {min, min, 1, LevelIDs::Ra, LevelIDs::Da},
+                          {max, max - 1, 0, LevelIDs::Ba, LevelIDs::Ra}};
+    scene.Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        scene.levelManager->LoadLevel(c.saved, false);
+        auto* session = LevelManager::Session();
+        EXPECT_EQ(session->CurrentLevelIndex(), c.loaded);
+        EXPECT_EQ(session->ModdedLevelIndex(), c.modded);
+        EXPECT_EQ(session->CurrentLevelID(), c.id);
+        EXPECT_EQ(scene.levelManager->GetNextMiniGameType(), kindOf(c.next));
+    }
+    EXPECT_EQ(world.log().Count("has no level after it"), 1);
 }
 
 TEST_F(LevelManagerTest, NoRecordForAnyCodeReportsNoLevelsAndPlaysNothing) {

@@ -385,6 +385,28 @@ TEST_F(GlRendererTest, RenderTextureReadBackIntoASprite) {
     ExpectMatchesGolden(px, kW, kH, "render_texture_sprite");
 }
 
+// A mirrored object (negative scale) still shows its outside, lit as such: the sun behind the
+// eye lights the face toward the camera fully, and the far face, seen from inside, would be dark.
+TEST_F(GlRendererTest, MirroredMeshShowsItsLitOutside) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Blue();
+    RenderSettings::set_ambientMode(AmbientMode::Flat);
+    RenderSettings::set_ambientLight(Color::Black());
+    GameObject* sun = tw.Make("Sun");  // shining along +z, the camera's view
+    RenderSettings::set_sun(sun->AddComponent<Light>());
+    for (Vector3 scale : {Vector3{2, 2, 2}, Vector3{-2, 2, 2}, Vector3{-2, -2, -2}}) {
+        MeshRenderer* cube = MakePrimitive(PrimitiveType::Cube, {0, 0, 0}, Color::White());
+        cube->transform()->set_localScale(scale);
+        auto px = Frame();
+        Color32 c = At(px, kW / 2, kH / 2);
+        EXPECT_TRUE(Close(c, {255, 255, 255, 255}, 2))
+            << "scale " << scale.x << "," << scale.y << "," << scale.z << ": " << int(c.r) << "," << int(c.g)
+            << "," << int(c.b);
+        DestroyImmediate(cube->gameObject());
+    }
+}
+
 // The paint facility changes textures every frame: an unchanged texture is never sent again,
 // a changed one once.
 TEST_F(GlRendererTest, TextureIsUploadedOnceAndAgainOnlyWhenItsPixelsChange) {

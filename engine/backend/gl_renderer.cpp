@@ -865,14 +865,15 @@ void GlRenderer::Execute(const View& view, size_t from, size_t to) {
             glBindVertexArray(m.mesh->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
             const GLsizei stride = sizeof(Instance);
-            const char* base = reinterpret_cast<const char*>(size_t(d.first) * sizeof(Instance));
+            const size_t base = size_t(d.first) * sizeof(Instance);
+            auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
             for (GLuint c = 0; c < 4; ++c) {
-                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, mvp) + c * 16);
-                glVertexAttribPointer(7 + c, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, modelView) + c * 16);
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, mvp) + c * 16));
+                glVertexAttribPointer(7 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, modelView) + c * 16));
             }
             for (GLuint c = 0; c < 3; ++c)
-                glVertexAttribPointer(11 + c, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, normal) + c * 12);
-            glVertexAttribPointer(14, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, albedo));
+                glVertexAttribPointer(11 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + c * 12));
+            glVertexAttribPointer(14, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, albedo)));
             glDrawArraysInstanced(GL_TRIANGLES, 0, m.mesh->count, d.count);
             stats_.triangles += m.mesh->count / 3 * d.count;
             ++stats_.batches;

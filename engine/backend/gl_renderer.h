@@ -4,8 +4,9 @@
 //
 // Per camera, in this order:
 //   - the background (skybox gradient, or the background colour), and the depth cleared;
-//   - opaque meshes, near first, with depth test and depth write, lit in the shaders: flat
-//     Lambert per face from the sun, plus ambient, then fog by distance to the eye;
+//   - opaque meshes with depth test and depth write, one instanced call per primitive and
+//     texture, near first within it, lit in the shaders: flat Lambert per face from the sun,
+//     plus ambient, then fog by distance to the eye;
 //   - transparent renderers (sprites, 3D text, lines, particles, meshes whose material has
 //     alpha below 1) by object, ordered by sortingOrder then far first, depth tested without
 //     depth write and pulled a little toward the eye (polygon offset), so that text or a
@@ -14,7 +15,8 @@
 // Cameras with a target texture draw first, each into a framebuffer of that size whose pixels
 // are read back into the texture; then the screen's cameras in depth order; then the overlay
 // canvases. A texture is uploaded once and again only when its version changes; a render
-// texture is sampled from its framebuffer.
+// texture is sampled from its framebuffer. Everything else a camera draws goes through one
+// vertex buffer, filled once per camera, in runs of the same texture.
 #include <array>
 #include <memory>
 #include <string>

@@ -16,7 +16,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/layer_mask.h"
+#include "engine/core/layer_mask.h"
 #include "engine/render/light.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"

@@ -14,7 +14,7 @@
 #include "engine/content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/layer_mask.h"
+#include "engine/core/layer_mask.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/screen.h"

@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
-#include "engine/render/layer_mask.h"
+#include "engine/core/layer_mask.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"

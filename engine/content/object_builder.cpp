@@ -5,10 +5,9 @@
 #include "engine/content/object_path.h"
 #include "engine/content/registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/render/layer_mask.h"
-#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -374,27 +373,15 @@ void ObjectBuilder::ApplyTransform(const Json& block, GameObject* go, const std:
 
 void ObjectBuilder::ApplyRect(const Json& block, GameObject* go, const std::string& where) {
     const std::string at = where + " [RectTransform]";
-    auto* rt = dynamic_cast<RectTransform*>(go->transform());
-    if (!rt) return;
     if (!block.is_object()) {
         Problem(at + ": expected an object of anchors, pivot and sizes, got " + block.dump());
         return;
     }
-    Vector2 anchorMin = rt->anchorMin(), anchorMax = rt->anchorMax(), pivot = rt->pivot();
-    Vector2 sizeDelta = rt->sizeDelta(), anchoredPosition = rt->anchoredPosition();
+    // The object was made with a rect transform; its reflected fields are the block's.
     Fields f(Fields::Mode::Read, const_cast<Json*>(&block), nullptr);
-    f.Field("anchorMin", anchorMin);
-    f.Field("anchorMax", anchorMax);
-    f.Field("pivot", pivot);
-    f.Field("sizeDelta", sizeDelta);
-    f.Field("anchoredPosition", anchoredPosition);
+    go->transform()->Reflect(f);
     for (auto& p : f.problems()) Problem(at + "." + p.field + ": " + p.message);
     for (auto& k : f.UnvisitedKeys()) Problem(at + "." + k + ": unknown field");
-    rt->set_anchorMin(anchorMin);
-    rt->set_anchorMax(anchorMax);
-    rt->set_pivot(pivot);
-    rt->set_sizeDelta(sizeDelta);
-    rt->set_anchoredPosition(anchoredPosition);
 }
 
 // ------------------------------------------------------------------------------ references

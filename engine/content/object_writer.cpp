@@ -4,7 +4,7 @@
 #include "engine/content/registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 namespace {
@@ -61,13 +61,12 @@ Json ObjectWriter::WriteNode(GameObject* go, bool isRoot) {
     node["transform"] = {{"position", Vec(&p.x, 3)},
                          {"rotation", {{"quat", Vec(qv, 4)}}},
                          {"scale", Vec(&s.x, 3)}};
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) {
-        node["rect"] = {{"anchorMin", Vec(&rt->anchorMin().x, 2)},
-                        {"anchorMax", Vec(&rt->anchorMax().x, 2)},
-                        {"pivot", Vec(&rt->pivot().x, 2)},
-                        {"sizeDelta", Vec(&rt->sizeDelta().x, 2)},
-                        {"anchoredPosition", Vec(&rt->anchoredPosition().x, 2)}};
-    }
+    // A rect transform's anchors, pivot and sizes are its reflected fields; a plain transform
+    // has none.
+    Json rect = Json::object();
+    Fields rectFields(Fields::Mode::Write, &rect, nullptr);
+    t->Reflect(rectFields);
+    if (!rect.empty()) node["rect"] = std::move(rect);
 
     Json comps = Json::array();
     for (auto& c : go->components()) {

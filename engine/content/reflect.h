@@ -22,6 +22,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/base/enum_names.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 
@@ -30,30 +31,6 @@ namespace engine {
 class GameObject;
 class Component;
 using Json = nlohmann::json;
-
-// Names for an enumeration, so content can write "Linear" instead of 0. Specialise
-//     template <> struct EnumNames<MyEnum> { static const EnumTable& Get(); };
-// An enumeration without names is read and written as its integer value.
-struct EnumTable {
-    std::vector<std::pair<std::string, int>> entries;
-    const std::string* NameOf(int v) const {
-        for (auto& e : entries)
-            if (e.second == v) return &e.first;
-        return nullptr;
-    }
-    const int* ValueOf(const std::string& n) const {
-        for (auto& e : entries)
-            if (e.first == n) return &e.second;
-        return nullptr;
-    }
-};
-template <typename E>
-struct EnumNames;  // no definition: the enum has no names
-
-template <typename E, typename = void>
-struct HasEnumNames : std::false_type {};
-template <typename E>
-struct HasEnumNames<E, std::void_t<decltype(EnumNames<E>::Get())>> : std::true_type {};
 
 // A reference to a template file under content/, such as "templates/idfather/man.json".
 struct TemplateRef {

@@ -3,14 +3,13 @@
 #include <typeinfo>
 
 #include "engine/core/log.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
 ComponentRegistry ComponentRegistry::WithBuiltins() {
     ComponentRegistry r;
     r.Add(Make<Transform>("Transform", false));
-    r.Add(Make<RectTransform>("RectTransform", false));
     Entry behaviour = Make<Behaviour>("Behaviour", false);
     Operations<Behaviour> ops(behaviour.operations);
     ops.Add("set_enabled", &Behaviour::set_enabled);

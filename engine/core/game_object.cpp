@@ -2,17 +2,27 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/ui/rect_transform.h"
 
 namespace engine {
+namespace {
+GameObject::RectTransformMaker& RectMaker() {
+    static GameObject::RectTransformMaker make = nullptr;
+    return make;
+}
+}  // namespace
+
+void GameObject::SetRectTransformMaker(RectTransformMaker make) { RectMaker() = make; }
 
 GameObject::GameObject(std::string name, bool rect) {
     set_name(std::move(name));
     std::unique_ptr<Transform> t;
-    if (rect)
-        t = std::make_unique<RectTransform>();
-    else
-        t = std::make_unique<Transform>();
+    if (rect) {
+        if (RectMaker())
+            t = RectMaker()();
+        else
+            Log::Error("GameObject '{}': no RectTransform type is linked in", this->name());
+    }
+    if (!t) t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
     components_.push_back(std::move(t));

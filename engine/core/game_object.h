@@ -20,6 +20,10 @@ public:
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     // The same with a RectTransform as its transform (interface objects).
     static GameObject* CreateWithRect(std::string name = "GameObject", Transform* parent = nullptr);
+    // How such an object gets its RectTransform: the type belongs to the interface layer above
+    // this one, which installs the maker as the program starts.
+    using RectTransformMaker = std::unique_ptr<Transform> (*)();
+    static void SetRectTransformMaker(RectTransformMaker make);
 
     // First active object with this name in any loaded scene, in hierarchy order.
     static GameObject* Find(std::string_view name);

@@ -2,7 +2,7 @@
 // The kinds of one-shot haptic a device can play.
 #include <cstdint>
 
-#include "engine/content/reflect.h"
+#include "engine/base/enum_names.h"
 
 namespace engine {
 

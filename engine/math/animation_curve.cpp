@@ -3,16 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/reflect.h"
-
 namespace engine {
-
-void Keyframe::Reflect(Fields& f) {
-    f.Field("time", time);
-    f.Field("value", value);
-    f.Field("inTangent", inTangent);
-    f.Field("outTangent", outTangent);
-}
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : keys_(keys) {
     Sort();
@@ -82,11 +73,6 @@ float AnimationCurve::Evaluate(float time) const {
     float h01 = -2 * s3 + 3 * s2;
     float h11 = s3 - s2;
     return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value + h11 * span * k1.inTangent;
-}
-
-void AnimationCurve::Reflect(Fields& f) {
-    f.Field("keys", keys_);
-    if (f.reading()) Sort();
 }
 
 }  // namespace engine

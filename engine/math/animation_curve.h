@@ -8,6 +8,8 @@
 
 namespace engine {
 
+// Authored through reflection, which sits above math: the Reflect functions below are defined
+// in engine/content/math_fields.cpp.
 class Fields;
 
 struct Keyframe {

@@ -8,7 +8,7 @@
 #include "engine/math/math.h"
 #include "engine/physics/bounds.h"
 #include "engine/physics/raycast_hit.h"
-#include "engine/render/ray.h"
+#include "engine/math/ray.h"
 
 class btCollisionShape;
 

@@ -27,7 +27,7 @@
 
 #include "engine/math/math.h"
 #include "engine/physics/raycast_hit.h"
-#include "engine/render/ray.h"
+#include "engine/math/ray.h"
 
 namespace engine::Physics {
 

@@ -16,9 +16,9 @@
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
 #include "engine/math/math.h"
-#include "engine/render/ray.h"
+#include "engine/math/ray.h"
 #include "engine/render/texture.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/math/rect.h"
 
 namespace engine {
 

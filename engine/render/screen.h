@@ -2,7 +2,7 @@
 // The size of what the game draws into: the window, or the headless target. Backends set it;
 // game code reads it. Pixels, origin bottom-left, y up. Kept by the current world; with no world
 // it reads as the default size.
-#include "engine/ui/rect_transform.h"
+#include "engine/math/rect.h"
 
 namespace engine {
 

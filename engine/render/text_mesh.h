@@ -5,7 +5,7 @@
 
 #include "engine/content/registry.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/text.h"
+#include "engine/render/text_style.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/math/math.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/math/rect.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // Back and Elastic overshoot on the way. Punch and Shake are damped oscillations around the start
 // value that come back to it: a tween with them ends where it began, having swung towards (and,
 // for Shake, past) the end value.
-#include "engine/content/reflect.h"
+#include "engine/base/enum_names.h"
 
 namespace engine {
 

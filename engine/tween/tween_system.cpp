@@ -7,7 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/core/transform.h"
+#include "engine/tween/tweenable.h"
 
 namespace engine {
 namespace {
@@ -158,7 +159,7 @@ TweenDescr& TweenSystem::TransformTween(Kind kind, GameObject* go, const Vector4
     Transform* t = go->transform();
     void* property = t;
     if (kind == Kind::AnchoredPosition) {
-        auto* rt = dynamic_cast<RectTransform*>(t);
+        auto* rt = dynamic_cast<IAnchoredPositionTweenable*>(t);
         if (!rt) return Placeholder(go, time, KindName(kind), "no RectTransform");
         property = rt;
     }
@@ -357,7 +358,8 @@ bool TweenSystem::ReadTarget(TweenDescr& d, Vector4& out) {
             out = Vector4(t->localScale(), 0.f);
             return true;
         case Kind::AnchoredPosition: {
-            const Vector2& p = static_cast<RectTransform*>(d.property_)->anchoredPosition();
+            Vector2 p =
+                static_cast<IAnchoredPositionTweenable*>(d.property_)->GetTweenAnchoredPosition();
             out = Vector4(p.x, p.y, 0.f, 0.f);
             return true;
         }
@@ -425,7 +427,8 @@ bool TweenSystem::Write(TweenDescr& d, float ratio) {
             t->set_localScale(Vector3(v));
             break;
         case Kind::AnchoredPosition:
-            static_cast<RectTransform*>(d.property_)->set_anchoredPosition(Vector2(v.x, v.y));
+            static_cast<IAnchoredPositionTweenable*>(d.property_)
+                ->SetTweenAnchoredPosition(Vector2(v.x, v.y));
             break;
         case Kind::Color:
             static_cast<IColorTweenable*>(d.property_)->SetTweenColor(Color(v.x, v.y, v.z, v.w));

@@ -21,6 +21,14 @@ public:
     virtual ~IAlphaTweenable() = default;
 };
 
+// Interface rectangles (rect transforms): the pivot's offset from their anchors.
+class IAnchoredPositionTweenable {
+public:
+    virtual Vector2 GetTweenAnchoredPosition() const = 0;
+    virtual void SetTweenAnchoredPosition(const Vector2& p) = 0;
+    virtual ~IAnchoredPositionTweenable() = default;
+};
+
 // Audio sources.
 class IVolumeTweenable {
 public:

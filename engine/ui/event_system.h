@@ -14,7 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
-#include "engine/render/ray.h"
+#include "engine/math/ray.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/physics_raycaster.h"
 

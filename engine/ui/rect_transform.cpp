@@ -1,9 +1,19 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/content/reflect.h"
+#include "engine/content/registry.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
+namespace {
+// Known by name to content (references, "#RectTransform" paths) but never added as a component;
+// objects made with a rect get theirs from the maker.
+[[maybe_unused]] const bool installed = [] {
+    GameObject::SetRectTransformMaker(
+        []() -> std::unique_ptr<Transform> { return std::make_unique<RectTransform>(); });
+    return ComponentRegistry::Register<RectTransform>("RectTransform", false);
+}();
+}  // namespace
 
 void RectTransform::set_anchorMin(const Vector2& v) {
     anchorMin_ = v;

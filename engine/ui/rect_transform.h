@@ -9,31 +9,14 @@
 #include <array>
 
 #include "engine/core/transform.h"
+#include "engine/math/rect.h"
+#include "engine/tween/tweenable.h"
 
 namespace engine {
 
 class Fields;
 
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    Vector2 min() const { return {x, y}; }
-    Vector2 max() const { return {x + width, y + height}; }
-    Vector2 size() const { return {width, height}; }
-    Vector2 center() const { return {x + width / 2, y + height / 2}; }
-    float xMin() const { return x; }
-    float yMin() const { return y; }
-    float xMax() const { return x + width; }
-    float yMax() const { return y + height; }
-    bool Contains(const Vector2& p) const {
-        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-    }
-    static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
-        return {xmin, ymin, xmax - xmin, ymax - ymin};
-    }
-    bool operator==(const Rect&) const = default;
-};
-
-class RectTransform : public Transform {
+class RectTransform : public Transform, public IAnchoredPositionTweenable {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
@@ -80,6 +63,9 @@ public:
 
     // anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition.
     void Reflect(Fields& f) override;
+
+    Vector2 GetTweenAnchoredPosition() const override { return anchoredPosition_; }
+    void SetTweenAnchoredPosition(const Vector2& p) override { set_anchoredPosition(p); }
 
 protected:
     void OnTransformChanged() override;

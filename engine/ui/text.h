@@ -3,27 +3,10 @@
 // the renderer's work, from the rectangle, the alignment and the size in pixels.
 #include <string>
 
+#include "engine/render/text_style.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
-
-enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
-enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
-enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
-enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
-
-template <>
-struct EnumNames<TextAnchor> {
-    static const EnumTable& Get();
-};
-template <>
-struct EnumNames<FontStyle> {
-    static const EnumTable& Get();
-};
 
 class Text : public Graphic {
     ENGINE_COMPONENT(Text)

@@ -1,4 +1,4 @@
-#include "engine/render/layer_mask.h"
+#include "engine/core/layer_mask.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "core/util/trigger_sound_with_animator_event.h"
+#include "core/feedback/trigger_sound_with_animator_event.h"
 
 #include "core/feedback/sound_manager.h"
 #include "engine/content/reflect.h"

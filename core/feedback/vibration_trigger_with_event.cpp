@@ -1,4 +1,4 @@
-#include "core/util/vibration_trigger_with_event.h"
+#include "core/feedback/vibration_trigger_with_event.h"
 
 #include "core/feedback/vibration_manager.h"
 

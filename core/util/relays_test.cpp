@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/feedback/trigger_sound_with_animator_event.h"
+#include "core/feedback/vibration_trigger_with_event.h"
 #include "core/game/game_config.h"
 #include "core/util/anim_event_trigger_detector.h"
-#include "core/util/trigger_sound_with_animator_event.h"
-#include "core/util/vibration_trigger_with_event.h"
 #include "engine/content/registry.h"
 #include "engine/testing/test_world.h"
 

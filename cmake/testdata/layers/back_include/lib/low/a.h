@@ -1,0 +1,3 @@
+#pragma once
+#include "lib/low/b.h"
+#include "lib/high/c.h"

@@ -1,0 +1,2 @@
+#include "lib/low/a.h"
+#include "lib/testing/kit.h"

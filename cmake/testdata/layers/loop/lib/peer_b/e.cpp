@@ -1,0 +1,1 @@
+#include "lib/peer_a/d.h"

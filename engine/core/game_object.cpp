@@ -11,7 +11,9 @@ GameObject::RectTransformMaker& RectMaker() {
 }
 }  // namespace
 
-void GameObject::SetRectTransformMaker(RectTransformMaker make) { RectMaker() = make; }
+void GameObject::SetRectTransformMaker(RectTransformMaker make) {
+    RectMaker() = make;
+}
 
 GameObject::GameObject(std::string name, bool rect) {
     set_name(std::move(name));

@@ -6,9 +6,9 @@
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "engine/math/ray.h"
 #include "engine/physics/bounds.h"
 #include "engine/physics/raycast_hit.h"
-#include "engine/math/ray.h"
 
 class btCollisionShape;
 

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/physics/raycast_hit.h"
 #include "engine/math/ray.h"
+#include "engine/physics/raycast_hit.h"
 
 namespace engine::Physics {
 

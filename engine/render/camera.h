@@ -17,8 +17,8 @@
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 #include "engine/math/ray.h"
-#include "engine/render/texture.h"
 #include "engine/math/rect.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/transform.h"
 #include "engine/core/layer_mask.h"
+#include "engine/core/transform.h"
 #include "engine/render/screen.h"
 #include "engine/testing/test_world.h"
 

@@ -9,40 +9,40 @@
 
 namespace engine::sdl {
 
-#define ENGINE_SDL2_FUNCTIONS(X) \
-    X(SDL_ConvertSurfaceFormat) \
-    X(SDL_CreateWindow) \
-    X(SDL_Delay) \
-    X(SDL_DestroyWindow) \
-    X(SDL_FreeSurface) \
-    X(SDL_FreeWAV) \
-    X(SDL_GL_CreateContext) \
-    X(SDL_GL_DeleteContext) \
-    X(SDL_GL_GetDrawableSize) \
-    X(SDL_GL_MakeCurrent) \
-    X(SDL_GL_SetAttribute) \
-    X(SDL_GL_SetSwapInterval) \
-    X(SDL_GL_SwapWindow) \
-    X(SDL_GameControllerClose) \
+#define ENGINE_SDL2_FUNCTIONS(X)   \
+    X(SDL_ConvertSurfaceFormat)    \
+    X(SDL_CreateWindow)            \
+    X(SDL_Delay)                   \
+    X(SDL_DestroyWindow)           \
+    X(SDL_FreeSurface)             \
+    X(SDL_FreeWAV)                 \
+    X(SDL_GL_CreateContext)        \
+    X(SDL_GL_DeleteContext)        \
+    X(SDL_GL_GetDrawableSize)      \
+    X(SDL_GL_MakeCurrent)          \
+    X(SDL_GL_SetAttribute)         \
+    X(SDL_GL_SetSwapInterval)      \
+    X(SDL_GL_SwapWindow)           \
+    X(SDL_GameControllerClose)     \
     X(SDL_GameControllerHasRumble) \
-    X(SDL_GameControllerName) \
-    X(SDL_GameControllerOpen) \
-    X(SDL_GameControllerRumble) \
-    X(SDL_GetCurrentAudioDriver) \
-    X(SDL_GetError) \
-    X(SDL_GetPerformanceCounter) \
+    X(SDL_GameControllerName)      \
+    X(SDL_GameControllerOpen)      \
+    X(SDL_GameControllerRumble)    \
+    X(SDL_GetCurrentAudioDriver)   \
+    X(SDL_GetError)                \
+    X(SDL_GetPerformanceCounter)   \
     X(SDL_GetPerformanceFrequency) \
-    X(SDL_GetWindowSize) \
-    X(SDL_InitSubSystem) \
-    X(SDL_IsGameController) \
-    X(SDL_LoadWAV_RW) \
-    X(SDL_LockSurface) \
-    X(SDL_NumJoysticks) \
-    X(SDL_PollEvent) \
-    X(SDL_QuitSubSystem) \
-    X(SDL_RWFromFile) \
-    X(SDL_SetHint) \
-    X(SDL_UnlockSurface) \
+    X(SDL_GetWindowSize)           \
+    X(SDL_InitSubSystem)           \
+    X(SDL_IsGameController)        \
+    X(SDL_LoadWAV_RW)              \
+    X(SDL_LockSurface)             \
+    X(SDL_NumJoysticks)            \
+    X(SDL_PollEvent)               \
+    X(SDL_QuitSubSystem)           \
+    X(SDL_RWFromFile)              \
+    X(SDL_SetHint)                 \
+    X(SDL_UnlockSurface)           \
     X(SDL_WasInit)
 
 #define ENGINE_SDL_MEMBER(name) decltype(&::name) name = nullptr;

@@ -8,20 +8,20 @@
 namespace engine::sdl {
 
 #define ENGINE_SDL_MIXER_FUNCTIONS(X) \
-    X(Mix_AllocateChannels) \
-    X(Mix_CloseAudio) \
-    X(Mix_FreeChunk) \
-    X(Mix_HaltChannel) \
-    X(Mix_Init) \
-    X(Mix_LoadWAV) \
-    X(Mix_OpenAudio) \
-    X(Mix_Pause) \
-    X(Mix_PlayChannel) \
-    X(Mix_Playing) \
-    X(Mix_QuerySpec) \
-    X(Mix_QuickLoad_RAW) \
-    X(Mix_Quit) \
-    X(Mix_Resume) \
+    X(Mix_AllocateChannels)           \
+    X(Mix_CloseAudio)                 \
+    X(Mix_FreeChunk)                  \
+    X(Mix_HaltChannel)                \
+    X(Mix_Init)                       \
+    X(Mix_LoadWAV)                    \
+    X(Mix_OpenAudio)                  \
+    X(Mix_Pause)                      \
+    X(Mix_PlayChannel)                \
+    X(Mix_Playing)                    \
+    X(Mix_QuerySpec)                  \
+    X(Mix_QuickLoad_RAW)              \
+    X(Mix_Quit)                       \
+    X(Mix_Resume)                     \
     X(Mix_Volume)
 
 struct MixerApi {

@@ -7,15 +7,15 @@
 
 namespace engine::sdl {
 
-#define ENGINE_SDL_TTF_FUNCTIONS(X) \
-    X(TTF_CloseFont) \
-    X(TTF_FontLineSkip) \
-    X(TTF_Init) \
-    X(TTF_OpenFontIndex) \
-    X(TTF_Quit) \
+#define ENGINE_SDL_TTF_FUNCTIONS(X)   \
+    X(TTF_CloseFont)                  \
+    X(TTF_FontLineSkip)               \
+    X(TTF_Init)                       \
+    X(TTF_OpenFontIndex)              \
+    X(TTF_Quit)                       \
     X(TTF_RenderUTF8_Blended_Wrapped) \
-    X(TTF_SetFontStyle) \
-    X(TTF_SetFontWrappedAlign) \
+    X(TTF_SetFontStyle)               \
+    X(TTF_SetFontWrappedAlign)        \
     X(TTF_SizeUTF8)
 
 struct TtfApi {

@@ -1,3 +1,3 @@
 #pragma once
-#include "lib/low/b.h"
 #include "lib/high/c.h"
+#include "lib/low/b.h"

@@ -1,3 +1,3 @@
 #pragma once
-#include "lib/peer_b/e.h"
 #include "lib/low/a.h"
+#include "lib/peer_b/e.h"

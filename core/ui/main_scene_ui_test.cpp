@@ -2,6 +2,7 @@
 // asks for is there, under the kind it is asked for.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "core/ui/ui_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/content/content.h"
 #include "core/util/anim_event_trigger_detector.h"
 #include "engine/testing/test_world.h"
@@ -152,6 +154,49 @@ TEST_F(MainSceneUITest, TheLevelEndAnimationsSendTheirEventsAtTimeScaleZero) {
     popup->OnNextLevelClicked();
     tw.StepSeconds(0.5);
     EXPECT_EQ(keys, (std::vector<std::string>{"OpeningFinished", "ClosingFinished"}));
+}
+
+// The authored clips move what they show: a trigger (or the activation), a moment, and what an
+// object of the screen then reads.
+TEST(MainSceneClipsTest, TheScreensAnimationsMoveTheirParts) {
+    struct Case {
+        const char* animated;  // path of the animator's object under the canvas
+        const char* trigger;   // empty: the activation plays it
+        double after;
+        const char* part;  // below the animated object
+        std::function<bool(engine::GameObject*)> shows;
+    };
+    auto scale = [](engine::GameObject* g) { return g->transform()->localScale().x; };
+    auto alpha = [](engine::GameObject* g) { return g->GetComponent<engine::Graphic>()->color().a; };
+    const Case cases[] = {
+        {"PopupParent/LevelEndPopup", "", 0.15, "Card", [&](auto* g) { return scale(g) < 0.9f; }},
+        {"PopupParent/LevelEndPopup", "", 0.15, "Blocker", [&](auto* g) { return alpha(g) < 0.5f; }},
+        {"PopupParent/LevelEndPopup", "", 0.8, "Card", [&](auto* g) { return std::abs(scale(g) - 1) < 1e-3f; }},
+        {"PanelsParent/GamePanel/Hideable/PrimaryMoney", "Gain", 0.1, "GainedScore",
+         [&](auto* g) { return alpha(g) > 0.9f; }},
+        {"PanelsParent/GamePanel/Hideable/PrimaryMoney", "Gain", 0.1, "Coin", [&](auto* g) { return scale(g) > 1.2f; }},
+        {"PanelsParent/GamePanel/Hideable/PrimaryMoney", "", 0.1, "LostScore", [&](auto* g) { return alpha(g) == 0; }},
+        {"PanelsParent/GamePanel/Hideable/PrimaryMoney/PositiveText", "Play", 0.3, "",
+         [&](auto* g) { return alpha(g) > 0.9f; }},
+        {"OverlaysParent/TutorialHandOverlayUI/Hand", "Click", 0.15, "", [&](auto* g) { return scale(g) < 0.85f; }},
+        {"OverlaysParent/TutorialHandOverlayUI/Hand", "Drag", 0.3, "", [&](auto* g) { return scale(g) < 0.85f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.animated) + " " + c.trigger + " " + c.part);
+        engine::testing::TestWorld fresh;
+        ASSERT_TRUE(engine::Content::LoadSceneFile("scenes/main.json"));
+        auto* canvas = engine::GameObject::Find("UIManager")->GetComponent<UIManager>()->Canvas();
+        engine::Transform* t = canvas->transform()->Find(c.animated);
+        ASSERT_NE(t, nullptr);
+        for (engine::Transform* up = t; up; up = up->parent()) up->gameObject()->SetActive(true);
+        auto* animator = t->gameObject()->GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr);
+        if (*c.trigger) animator->SetTrigger(c.trigger);
+        fresh.StepSeconds(c.after);
+        engine::Transform* part = t->Find(c.part);
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(c.shows(part->gameObject()));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/ui/floating3d_rewarded_money_bubble_ui_element.h"
 #include "core/ui/panels/game_panel_ui.h"
 #include "engine/core/statics.h"
+#include "engine/prefs/player_prefs.h"
 
 namespace Managers {
 
@@ -110,6 +111,9 @@ void GameDataManager::OnLevelSessionCompleted(const MiniGameResult&) {
     // A lost level is not replayed either: the next load plays the next index.
     if (auto* session = LevelManager::Session())
         _gameData.set_CurrentLevel(session->CurrentLevelIndex() + 1);
+    // The level just stored goes into the main file: a damaged journal can then cost at most
+    // the level being played.
+    engine::PlayerPrefs::Save();
 }
 
 void GameDataManager::OnLevelRestarted() {

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl_backend.h"
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -83,11 +84,23 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT:
             quit_ = true;
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Application::SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::SetPaused(false);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int w = 0, h = 0;
                 context_->DrawableSize(w, h);
                 Screen::SetSize(w, h);
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                       e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                Application::SetPaused(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                Application::SetPaused(false);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 Input::InjectCancelAll();
                 fingers_.clear();

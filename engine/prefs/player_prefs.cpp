@@ -2,14 +2,20 @@
 
 #include <memory>
 
+#include "engine/core/application.h"
 #include "engine/core/statics.h"
 
 namespace engine {
 namespace {
 
 std::unique_ptr<PrefsStore> s_store;
+EventToken s_pauseToken;
 
-ENGINE_STATIC_RESET([] { s_store = PrefsStore::InMemory(); });
+ENGINE_STATIC_RESET([] {
+    s_store = PrefsStore::InMemory();
+    Application::PauseChanged.Remove(s_pauseToken);
+    s_pauseToken = {};
+});
 
 }  // namespace
 
@@ -22,6 +28,12 @@ void PlayerPrefs::Open(const std::string& path) {
     // Close the old file first: reopening the same path must not see two connections.
     s_store.reset();
     s_store = PrefsStore::Open(path);
+    // A phone may end a process in the background without a word: what is in the journal then
+    // goes into the main file first.
+    Application::PauseChanged.Remove(s_pauseToken);
+    s_pauseToken = Application::PauseChanged.Add([](bool paused) {
+        if (paused) Save();
+    });
 }
 
 void PlayerPrefs::UseInMemory() { s_store = PrefsStore::InMemory(); }

@@ -2,7 +2,8 @@
 // The preferences vocabulary game code uses: static calls on the current store.
 //
 // Main thread only, like the store under it. Every set is committed when it returns, safe from a
-// killed process; Save() also syncs the file to stable storage.
+// killed process; Save() also syncs the file to stable storage and folds the journal into it,
+// which an opened file store also does each time the application goes to the background.
 #include <string>
 
 #include "engine/prefs/prefs_store.h"

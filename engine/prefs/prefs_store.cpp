@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -17,24 +18,25 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kMemoryPath = ":memory:";
+// Another process (a prefs listing) may hold the file for a moment at start-up; a retry during
+// play must not stall a frame for long.
+const int kOpenBusyMs = 1000;
+const int kRetryBusyMs = 50;
 
 // A statement whose single result row, if any, is returned as text.
-bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& error) {
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
-        return false;
-    }
-    int rc = sqlite3_step(stmt);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         out = text ? text : "";
         rc = sqlite3_step(stmt);
     }
-    bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-    if (!ok) error = sqlite3_errmsg(db);
+    if (rc == SQLITE_ROW) rc = SQLITE_DONE;
     sqlite3_finalize(stmt);
-    return ok;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 bool Exists(const fs::path& p) {
@@ -42,8 +44,32 @@ bool Exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Moves a store that cannot be read out of the way, with its journal files, so that nothing of
-// it is replayed into the fresh one and the player's data is still there to look at.
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string Cause(sqlite3* db, int rc) {
+    const char* message = db ? sqlite3_errmsg(db) : nullptr;
+    if (!message || !*message || std::strcmp(message, "not an error") == 0)
+        message = sqlite3_errstr(rc);
+    return message;
+}
+
+// "file:" URI of a path, for the open flags that only a URI can carry.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + "?" + query;
+}
+
+// Moves a damaged store out of the way, with its journal files, so that nothing of it is
+// replayed into the fresh one and the player's data is still there to look at.
 bool MoveAside(const std::string& path, std::string& aside) {
     for (int n = 1; n < 10000; ++n) {
         aside = fmt::format("{}.corrupt-{}", path, n);
@@ -63,7 +89,27 @@ bool MoveAside(const std::string& path, std::string& aside) {
     return true;
 }
 
+const char* ColumnKind(int type) {
+    switch (type) {
+        case SQLITE_INTEGER: return "an integer";
+        case SQLITE_FLOAT: return "a real number";
+        case SQLITE_TEXT: return "text";
+        case SQLITE_BLOB: return "a blob";
+        default: return "nothing (NULL)";
+    }
+}
+
 }  // namespace
+
+bool PrefsStore::Value::operator==(const Value& o) const {
+    if (type != o.type) return false;
+    switch (type) {
+        case Entry::Int: return i == o.i;
+        case Entry::Float: return (std::isnan(f) && std::isnan(o.f)) || f == o.f;
+        case Entry::String: return s == o.s;
+    }
+    return false;
+}
 
 PrefsStore::PrefsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
@@ -79,50 +125,122 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
     return std::unique_ptr<PrefsStore>(new PrefsStore(kMemoryPath, nullptr));
 }
 
-sqlite3* PrefsStore::OpenDatabase(const std::string& path, std::string& error) {
+sqlite3* PrefsStore::Connect(const std::string& path, const OpenOptions& options, int busyMs,
+                             Failure& failure, std::string& cause) {
+    failure = Failure::None;
+    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY
+                                        : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags,
+                             options.vfs.empty() ? nullptr : options.vfs.c_str());
+    auto fail = [&](int code, std::string why) -> sqlite3* {
+        failure = IsDamage(code) ? Failure::Damaged : Failure::Transient;
+        cause = std::move(why);
         sqlite3_close_v2(db);
         return nullptr;
-    }
-    // Another process (a prefs listing) may hold the file for a moment.
-    sqlite3_busy_timeout(db, 1000);
+    };
+    if (rc != SQLITE_OK) return fail(rc, Cause(db, rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyMs);
 
-    // Durability: a commit in WAL mode has handed its frames to the kernel with write() before it
-    // returns, so a process killed right after a set loses nothing. synchronous=NORMAL leaves out
-    // the fsync per commit that FULL adds (its cost is the disk's: a fraction of a millisecond on
-    // a fast disk, many on busy flash), keeping a set far under 2 ms. The price is that a power cut
-    // may drop the last few sets, never corrupt the file; Flush() syncs for that.
-    std::string mode;
-    if (!QueryText(db, "PRAGMA journal_mode=WAL", mode, error) ||
-        !QueryText(db, "PRAGMA synchronous=NORMAL", mode, error)) {
-        sqlite3_close_v2(db);
-        return nullptr;
+    std::string text;
+    if (!options.readOnly) {
+        // Durability: a commit in WAL mode has handed its frames to the kernel with write() before
+        // it returns, so a process killed right after a set loses nothing. synchronous=NORMAL
+        // leaves out the fsync per commit that FULL adds (its cost is the disk's: a fraction of a
+        // millisecond on a fast disk, many on busy flash), keeping a set far under 2 ms. The price
+        // is that a power cut may drop the sets since the last checkpoint, never corrupt the file;
+        // Flush() syncs for that.
+        if ((rc = QueryText(db, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK ||
+            (rc = QueryText(db, "PRAGMA synchronous=NORMAL", text)) != SQLITE_OK)
+            return fail(rc, Cause(db, rc));
     }
-    std::string check;
-    if (!QueryText(db, "PRAGMA quick_check", check, error) || check != "ok") {
-        if (error.empty()) error = check;
-        sqlite3_close_v2(db);
-        return nullptr;
-    }
-    char* message = nullptr;
-    rc = sqlite3_exec(db,
-                      "CREATE TABLE IF NOT EXISTS prefs ("
-                      " key TEXT PRIMARY KEY NOT NULL,"
-                      " type INTEGER NOT NULL,"
-                      " value) WITHOUT ROWID",
-                      nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        error = message ? message : sqlite3_errstr(rc);
-        sqlite3_free(message);
-        sqlite3_close_v2(db);
-        return nullptr;
+    if ((rc = QueryText(db, "PRAGMA quick_check", text)) != SQLITE_OK)
+        return fail(rc, Cause(db, rc));
+    if (text != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + text);
+    if (!options.readOnly) {
+        rc = sqlite3_exec(db,
+                          "CREATE TABLE IF NOT EXISTS prefs ("
+                          " key TEXT PRIMARY KEY NOT NULL,"
+                          " type INTEGER NOT NULL,"
+                          " value) WITHOUT ROWID",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, Cause(db, rc));
     }
     return db;
+}
+
+bool PrefsStore::DecodeRow(sqlite3_stmt* row, std::string& key, Value& v, std::string& problem) {
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    key.assign(k ? k : "", k ? static_cast<size_t>(sqlite3_column_bytes(row, 0)) : 0);
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+        problem = fmt::format("\"{}\" has no type (its type column holds {})", key,
+                              ColumnKind(sqlite3_column_type(row, 1)));
+        return false;
+    }
+    const long long type = sqlite3_column_int64(row, 1);
+    const int stored = sqlite3_column_type(row, 2);
+    v = Value{};
+    if (type == Entry::Int) {
+        v.type = Entry::Int;
+        if (stored != SQLITE_INTEGER) {
+            problem = fmt::format("\"{}\" is an int but holds {}", key, ColumnKind(stored));
+            return false;
+        }
+        v.i = sqlite3_column_int64(row, 2);
+        if (v.i < INT_MIN || v.i > INT_MAX) {
+            problem = fmt::format("\"{}\" holds {}, out of range", key, v.i);
+            return false;
+        }
+    } else if (type == Entry::Float) {
+        v.type = Entry::Float;
+        // SQLite keeps a NaN as NULL.
+        if (stored == SQLITE_NULL) {
+            v.f = std::numeric_limits<double>::quiet_NaN();
+        } else if (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER) {
+            v.f = sqlite3_column_double(row, 2);
+        } else {
+            problem = fmt::format("\"{}\" is a float but holds {}", key, ColumnKind(stored));
+            return false;
+        }
+    } else if (type == Entry::String) {
+        v.type = Entry::String;
+        if (stored != SQLITE_TEXT) {
+            problem = fmt::format("\"{}\" is a string but holds {}", key, ColumnKind(stored));
+            return false;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+        if (text) v.s.assign(text, static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+    } else {
+        problem = fmt::format("\"{}\" has unknown type {}", key, type);
+        return false;
+    }
+    return true;
+}
+
+bool PrefsStore::ReadValues(sqlite3* db, const std::string& path,
+                            std::map<std::string, Value>& out, std::string& cause, int& rc) {
+    out.clear();
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        cause = Cause(db, rc);
+        return false;
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::string key, problem;
+        Value v;
+        if (!DecodeRow(stmt, key, v, problem)) {
+            Log::Warning("Prefs: {} in {}; the value is left out", problem, path);
+            continue;
+        }
+        out[std::move(key)] = std::move(v);
+    }
+    if (rc != SQLITE_DONE) cause = Cause(db, rc);
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    return rc == SQLITE_OK;
 }
 
 bool PrefsStore::Prepare() {
@@ -136,79 +254,168 @@ bool PrefsStore::Prepare() {
            sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &deleteAll_, nullptr) == SQLITE_OK;
 }
 
-bool PrefsStore::Load(std::string& error) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) !=
-        SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
+// Takes a fresh connection into use: reads what the file holds into `values_`.
+bool PrefsStore::Attach(sqlite3* db, std::string& cause, Failure& failure) {
+    std::map<std::string, Value> read;
+    int rc = SQLITE_OK;
+    if (!ReadValues(db, path_, read, cause, rc)) {
+        // A prefs table without our columns: a file that is not a store of ours.
+        failure = IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR ? Failure::Damaged
+                                                               : Failure::Transient;
+        sqlite3_close_v2(db);
         return false;
     }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                        static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-        int type = sqlite3_column_int(stmt, 1);
-        Value v;
-        if (type == Entry::Int) {
-            v.type = Entry::Int;
-            v.i = sqlite3_column_int64(stmt, 2);
-            if (v.i < INT_MIN || v.i > INT_MAX) {
-                Log::Warning("Prefs: \"{}\" holds {}, out of range; dropped", key, v.i);
-                continue;
-            }
-        } else if (type == Entry::Float) {
-            v.type = Entry::Float;
-            // SQLite keeps a NaN as NULL.
-            v.f = sqlite3_column_type(stmt, 2) == SQLITE_NULL
-                      ? std::numeric_limits<double>::quiet_NaN()
-                      : sqlite3_column_double(stmt, 2);
-        } else if (type == Entry::String) {
-            v.type = Entry::String;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            if (text) v.s.assign(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
-        } else {
-            Log::Warning("Prefs: \"{}\" has unknown type {}; dropped", key, type);
-            continue;
-        }
-        values_[std::move(key)] = std::move(v);
+    db_ = db;
+    if (!options_.readOnly && !Prepare()) {
+        rc = sqlite3_errcode(db_);
+        cause = Cause(db_, rc);
+        failure = (rc & 0xff) == SQLITE_ERROR || IsDamage(rc) ? Failure::Damaged
+                                                              : Failure::Transient;
+        sqlite3_finalize(upsert_);
+        sqlite3_finalize(delete_);
+        sqlite3_finalize(deleteAll_);
+        upsert_ = delete_ = deleteAll_ = nullptr;
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return false;
     }
-    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE;
+    values_ = std::move(read);
+    return true;
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
-    std::error_code ec;
-    fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-
-    auto attempt = [&path](std::string& error) -> std::unique_ptr<PrefsStore> {
-        sqlite3* db = OpenDatabase(path, error);
-        if (!db) return nullptr;
-        std::unique_ptr<PrefsStore> store(new PrefsStore(path, db));
-        if (!store->Prepare()) {
-            error = sqlite3_errmsg(db);
-            return nullptr;
+// While the file can't be opened for writing, read what it holds, so the game starts from the
+// player's progress and not from the defaults.
+void PrefsStore::Seed() {
+    values_.clear();
+    base_.clear();
+    if (!Exists(path_)) return;
+    auto readWith = [this](const std::string& name, int flags) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX,
+                                 options_.vfs.empty() ? nullptr : options_.vfs.c_str());
+        bool ok = false;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kRetryBusyMs);
+            std::string cause;
+            ok = ReadValues(db, path_, base_, cause, rc);
         }
-        if (!store->Load(error)) return nullptr;
-        return store;
+        sqlite3_close_v2(db);
+        return ok;
     };
+    if (readWith(path_, SQLITE_OPEN_READONLY)) {
+        values_ = base_;
+        return;
+    }
+    // Without room for the journal's index even reading fails; the main file alone can still be
+    // read, without what the journal holds. Its values are a base: where the journal held newer
+    // ones, those win when the file opens again.
+    if (readWith(FileUri(path_, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) {
+        values_ = base_;
+        return;
+    }
+    base_.clear();
+}
 
-    std::string error;
-    if (auto store = attempt(error)) return store;
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) { return Open(path, {}); }
 
-    if (Exists(path)) {
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, const OpenOptions& options) {
+    return OpenFile(path, options);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path,
+                                                 const OpenOptions& options) {
+    std::error_code ec;
+    if (!options.readOnly) {
+        fs::path parent = fs::path(path).parent_path();
+        if (!parent.empty()) fs::create_directories(parent, ec);
+    }
+    std::unique_ptr<PrefsStore> store(new PrefsStore(path, nullptr));
+    store->options_ = options;
+    store->fileBacked_ = !options.readOnly;
+
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
+        Log::Error("Prefs: {} is an empty file (0 bytes): it holds no saved values", path);
+
+    Failure failure = Failure::None;
+    std::string cause;
+    if (sqlite3* db = Connect(path, options, kOpenBusyMs, failure, cause))
+        if (store->Attach(db, cause, failure)) return store;
+
+    if (failure == Failure::Damaged && !options.readOnly && Exists(path)) {
         std::string aside;
         if (MoveAside(path, aside)) {
-            Log::Error("Prefs: {} is unreadable ({}); moved aside to {}, starting a fresh store",
-                       path, error, aside);
-            error.clear();
-            if (auto store = attempt(error)) return store;
+            Log::Error("Prefs: {} is damaged ({}); moved aside to {}, starting a fresh store", path,
+                       cause, aside);
+            if (sqlite3* db = Connect(path, options, kOpenBusyMs, failure, cause))
+                if (store->Attach(db, cause, failure)) return store;
         }
     }
-    Log::Error("Prefs: cannot open a store at {} ({}); preferences are kept in memory only", path,
-               error);
-    return InMemory();
+    if (options.readOnly) {
+        Log::Error("Prefs: cannot read {} ({})", path, cause);
+        return store;
+    }
+    store->Seed();
+    store->failing_ = true;
+    Log::Error(
+        "Prefs: cannot use {} ({}); the file is kept as it is, {} values read from it, changes "
+        "live in memory and are written once the file can be used",
+        path, cause, store->values_.size());
+    return store;
+}
+
+bool PrefsStore::Reconnect() {
+    OpenOptions options = options_;
+    Failure failure = Failure::None;
+    std::string cause;
+    sqlite3* db = Connect(path_, options, kRetryBusyMs, failure, cause);
+    if (!db && failure == Failure::Damaged && Exists(path_)) {
+        std::string aside;
+        if (MoveAside(path_, aside)) {
+            Log::Error("Prefs: {} is damaged ({}); moved aside to {}, starting a fresh store",
+                       path_, cause, aside);
+            db = Connect(path_, options, kRetryBusyMs, failure, cause);
+        }
+    }
+    if (!db) return false;
+
+    std::map<std::string, Value> mine = std::move(values_);
+    if (!Attach(db, cause, failure)) {
+        values_ = std::move(mine);
+        return false;
+    }
+    sqlite3_busy_timeout(db_, kOpenBusyMs);
+    // values_ now holds the file. A change made in memory is written unless the file's value
+    // moved on from the base that change stood on.
+    std::map<std::string, Value> file = values_;
+    if (deleteAllPending_) {
+        values_ = mine;
+        for (const auto& [key, v] : mine) dirty_.insert(key);
+    } else {
+        int kept = 0;
+        for (auto it = dirty_.begin(); it != dirty_.end();) {
+            auto f = file.find(*it);
+            auto b = base_.find(*it);
+            bool same = (f == file.end()) == (b == base_.end()) &&
+                        (f == file.end() || f->second == b->second);
+            if (!same) {
+                ++kept;
+                it = dirty_.erase(it);
+                continue;
+            }
+            auto m = mine.find(*it);
+            if (m == mine.end())
+                values_.erase(*it);
+            else
+                values_[*it] = m->second;
+            ++it;
+        }
+        if (kept > 0)
+            Log::Warning("Prefs: {} key(s) in {} changed while the file was out of reach; the "
+                         "file's newer values are kept",
+                         kept, path_);
+    }
+    base_.clear();
+    return true;
 }
 
 const PrefsStore::Value* PrefsStore::Find(const std::string& key, Entry::Type type) const {
@@ -236,69 +443,127 @@ void PrefsStore::SetInt(const std::string& key, int value) {
     Value v;
     v.type = Entry::Int;
     v.i = value;
-    Write(key, v);
+    values_[key] = v;
+    Changed(key);
 }
 
 void PrefsStore::SetFloat(const std::string& key, float value) {
     Value v;
     v.type = Entry::Float;
     v.f = value;
-    Write(key, v);
+    values_[key] = v;
+    Changed(key);
 }
 
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
     Value v;
     v.type = Entry::String;
     v.s = value;
-    Write(key, v);
+    values_[key] = std::move(v);
+    Changed(key);
 }
 
 bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
-void PrefsStore::Write(const std::string& key, const Value& value) {
-    values_[key] = value;
-    if (!db_) return;
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, value.type);
-    switch (value.type) {
-        case Entry::Int: sqlite3_bind_int64(upsert_, 3, value.i); break;
-        case Entry::Float: sqlite3_bind_double(upsert_, 3, value.f); break;
-        case Entry::String:
-            sqlite3_bind_text(upsert_, 3, value.s.data(), static_cast<int>(value.s.size()),
-                              SQLITE_STATIC);
-            break;
-    }
-    Exec(upsert_, key.c_str());
-}
-
-bool PrefsStore::Exec(sqlite3_stmt* stmt, const char* what) {
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) return true;
-    // The value stays in memory for this run; only its persistence is lost.
-    Log::Error("Prefs: could not save \"{}\" to {}: {}", what, path_, sqlite3_errmsg(db_));
-    return false;
-}
-
 void PrefsStore::DeleteKey(const std::string& key) {
     values_.erase(key);
-    if (!db_) return;
-    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    Exec(delete_, key.c_str());
+    Changed(key);
 }
 
 void PrefsStore::DeleteAll() {
     values_.clear();
-    if (!db_) return;
-    Exec(deleteAll_, "*");
+    dirty_.clear();
+    deleteAllPending_ = true;
+    Sync();
+}
+
+void PrefsStore::Changed(const std::string& key) {
+    if (!fileBacked_) return;
+    dirty_.insert(key);
+    Sync();
+}
+
+void PrefsStore::Sync() {
+    if (!fileBacked_ || !has_unsaved_changes()) return;
+    // Still out of reach: the outage was logged when it began.
+    if (!db_ && !Reconnect()) return;
+    std::string cause;
+    if (WritePending(cause)) {
+        if (failing_) Log::Info("Prefs: {} takes writes again; every change is saved", path_);
+        failing_ = false;
+        return;
+    }
+    if (!failing_)
+        Log::Error("Prefs: cannot save to {} ({}); changes live in memory and are written at the "
+                   "next change",
+                   path_, cause);
+    failing_ = true;
+}
+
+bool PrefsStore::Step(sqlite3_stmt* stmt, std::string& cause) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE) return true;
+    cause = Cause(db_, rc);
+    return false;
+}
+
+bool PrefsStore::WritePending(std::string& cause) {
+    // One change is one autocommit statement; a backlog goes in as one transaction.
+    const bool batch = deleteAllPending_ || dirty_.size() > 1;
+    if (batch) {
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            cause = Cause(db_, rc);
+            return false;
+        }
+    }
+    bool ok = true;
+    if (deleteAllPending_) ok = Step(deleteAll_, cause);
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        const std::string& key = *it;
+        auto v = values_.find(key);
+        if (v == values_.end()) {
+            sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            ok = Step(delete_, cause);
+            continue;
+        }
+        const Value& value = v->second;
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, value.type);
+        switch (value.type) {
+            case Entry::Int: sqlite3_bind_int64(upsert_, 3, value.i); break;
+            case Entry::Float: sqlite3_bind_double(upsert_, 3, value.f); break;
+            case Entry::String:
+                sqlite3_bind_text(upsert_, 3, value.s.data(), static_cast<int>(value.s.size()),
+                                  SQLITE_STATIC);
+                break;
+        }
+        ok = Step(upsert_, cause);
+    }
+    if (batch) {
+        if (ok) {
+            int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                cause = Cause(db_, rc);
+                ok = false;
+            }
+        }
+        if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (!ok) return false;
+    dirty_.clear();
+    deleteAllPending_ = false;
+    return true;
 }
 
 void PrefsStore::Flush() {
-    if (!db_) return;
+    Sync();
+    if (!db_ || options_.readOnly) return;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        Log::Warning("Prefs: flush of {} incomplete: {}", path_, sqlite3_errmsg(db_));
+        Log::Warning("Prefs: checkpoint of {} incomplete: {}", path_, Cause(db_, rc));
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::All() const {

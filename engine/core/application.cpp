@@ -1,0 +1,27 @@
+#include "engine/core/application.h"
+
+#include "engine/core/statics.h"
+
+namespace engine {
+namespace {
+
+bool s_paused = false;
+
+}  // namespace
+
+Event<bool> Application::PauseChanged;
+
+ENGINE_STATIC_RESET([] {
+    s_paused = false;
+    Application::PauseChanged.Clear();
+});
+
+void Application::SetPaused(bool paused) {
+    if (paused == s_paused) return;
+    s_paused = paused;
+    PauseChanged.Raise(paused);
+}
+
+bool Application::isPaused() { return s_paused; }
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// The application's place on the device: in front, or sent to the background (minimised,
+// hidden, switched away from on a phone). The platform backend reports the changes; anything
+// that must reach stable storage before the process may be ended listens to PauseChanged.
+#include "engine/core/event.h"
+
+namespace engine {
+
+class Application {
+public:
+    // Raises PauseChanged only on a change.
+    static void SetPaused(bool paused);
+    static bool isPaused();
+    // true when the application goes to the background, false when it is back.
+    static Event<bool> PauseChanged;
+};
+
+}  // namespace engine

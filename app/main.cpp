@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,10 +32,30 @@ void StartGame(const app::Options& o, engine::World& world) {
                          engine::Content::root());
 }
 
+// Lists the store as it is: a folder without one is reported and left as it was, a damaged
+// store is reported, never moved aside.
 int PrintPrefs(const std::string& dataDir) {
-    auto store = engine::PrefsStore::Open(dataDir + "/prefs.db");
+    const std::string path = dataDir + "/prefs.db";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        std::fprintf(stderr, "app: no stored preferences in '%s' (no prefs.db)\n", dataDir.c_str());
+        return 1;
+    }
+    engine::PrefsStore::OpenOptions options;
+    options.readOnly = true;
+    auto store = engine::PrefsStore::Open(path, options);
     for (auto& e : store->All()) std::printf("%s=%s\n", e.key.c_str(), e.value.c_str());
     return 0;
+}
+
+// A window needs a display server; without one SDL would fail late with a message about
+// something else.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
 }
 
 int RunHeadless(const app::Options& o, engine::World& world) {
@@ -65,7 +86,17 @@ int main(int argc, char** argv) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
     }
+    if (!options->headless && options->checkContent.empty() && !options->printPrefs &&
+        !HasDisplay()) {
+        std::fprintf(stderr, "app: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+                             "run with --headless\n");
+        return 1;
+    }
+    if (!options->checkContent.empty())
+        return engine::Content::CheckAndReport(options->checkContent) == 0 ? 0 : 1;
+
     std::string dataDir = options->dataDir.empty() ? app::DefaultDataDir() : options->dataDir;
+    if (options->printPrefs) return PrintPrefs(dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
@@ -73,10 +104,9 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
-
-    if (!options->checkContent.empty())
-        return engine::Content::CheckAndReport(options->checkContent) == 0 ? 0 : 1;
-    if (options->printPrefs) return PrintPrefs(dataDir);
+    // A headless run may be someone's script or test: say where it leaves its files.
+    if (options->headless && options->dataDir.empty())
+        engine::Log::Info("Data folder: {} (choose another with --data-dir)", dataDir);
 
     engine::PlayerPrefs::Open(dataDir + "/prefs.db");
     engine::World world;

@@ -1,15 +1,28 @@
 #include "app/options.h"
 
-#include <cstdlib>
 #include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace app {
 namespace {
 
+// A plain decimal number: no NaN, no infinity, no hex, no spaces.
 bool ParseNumber(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && !text.empty();
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool ParseCount(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
 }
 
 }  // namespace
@@ -25,13 +38,28 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             return args[++i];
         };
-        auto number = [&](const char* what, double& out) {
+        // A number in [min, max]; `above` makes min itself out of range.
+        auto number = [&](const char* what, double min, double max, bool above,
+                          double& out) {
             auto v = value(what);
             if (!v) return false;
-            if (!ParseNumber(*v, out) || out < 0) {
-                error = fmt::format("{} needs {}, got '{}'", a, what, *v);
+            if (!ParseNumber(*v, out) || out < min || (above && out == min) || out > max) {
+                error = fmt::format("{} needs {} {} {} and at most {}, got '{}'", a, what,
+                                    above ? "above" : "from", min, max, *v);
                 return false;
             }
+            return true;
+        };
+        // A file that is not a folder.
+        auto file = [&](const char* what, std::string& out) {
+            auto v = value(what);
+            if (!v) return false;
+            std::error_code ec;
+            if (std::filesystem::is_directory(*v, ec)) {
+                error = fmt::format("{} needs {}, but '{}' is a folder", a, what, *v);
+                return false;
+            }
+            out = *v;
             return true;
         };
         double n = 0;
@@ -40,33 +68,33 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
-            if (!number("a frame count", n)) return std::nullopt;
-            o.frames = static_cast<long>(n);
-        } else if (a == "--seconds") {
-            if (!number("a number of seconds", n)) return std::nullopt;
-            o.seconds = n;
-        } else if (a == "--dt") {
-            if (!number("a frame time in seconds", n) || n <= 0) {
-                if (error.empty()) error = "--dt needs a frame time above 0";
+            auto v = value("a frame count");
+            if (!v) return std::nullopt;
+            long count = 0;
+            if (!ParseCount(*v, count) || count < 0 || count > kMaxFrames) {
+                error = fmt::format("--frames needs a whole number of frames from 0 to {}, got '{}'",
+                                    kMaxFrames, *v);
                 return std::nullopt;
             }
+            o.frames = count;
+        } else if (a == "--seconds") {
+            if (!number("a number of seconds", 0, kMaxSeconds, false, n)) return std::nullopt;
+            o.seconds = n;
+        } else if (a == "--dt") {
+            if (!number("a frame time in seconds", 0, kMaxDt, true, n)) return std::nullopt;
             o.dt = n;
         } else if (a == "--data-dir") {
             auto v = value("a folder");
             if (!v) return std::nullopt;
             o.dataDir = *v;
         } else if (a == "--scene") {
-            auto v = value("a scene file");
-            if (!v) return std::nullopt;
-            o.scene = *v;
+            if (!file("a scene file", o.scene)) return std::nullopt;
         } else if (a == "--screenshot") {
             auto v = value("a PNG file name");
             if (!v) return std::nullopt;
             o.screenshot = *v;
         } else if (a == "--input") {
-            auto v = value("an input script");
-            if (!v) return std::nullopt;
-            o.input = *v;
+            if (!file("an input script", o.input)) return std::nullopt;
         } else if (a == "--check-content") {
             auto v = value("a content folder");
             if (!v) return std::nullopt;
@@ -86,17 +114,19 @@ std::string HelpText() {
 
 Starts the game in a window. Options:
   --headless            run without a window, with a fixed frame time, and print the log
-  --frames N            headless: stop after N frames
-  --seconds S           headless: stop after S seconds of game clock (default 5)
-  --dt SECONDS          headless: the fixed frame time (default 1/60)
+  --frames N            headless: stop after N frames (a whole number, at most 10000000)
+  --seconds S           headless: stop after S seconds of game clock (default 5, at most 86400)
+  --dt SECONDS          headless: the fixed frame time (default 1/60, above 0, at most 1)
   --scene FILE          run this scene file instead of the game's boot scene
   --screenshot FILE     headless: write the last frame to FILE as PNG
   --input FILE          replay pointer input from a script; lines are
                           at <seconds> down|drag|up <x> <y> [finger]
                           at <seconds> tap <name-or-path, * as wildcard>
+                        a tap that finds nothing makes the run exit with 3 at its end
   --data-dir DIR        where preferences, logs and service records live
                         (default: $XDG_DATA_HOME/bramble or ~/.local/share/bramble)
-  --print-prefs         print the stored preferences of the data folder as key=value and exit
+  --print-prefs         print the stored preferences of the data folder as key=value and exit;
+                        reads only: a damaged store is reported, never moved or changed
   --check-content DIR   load every content file under DIR, report all problems, exit non-zero
                         when there are any
   --help                this text

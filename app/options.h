@@ -6,6 +6,11 @@
 
 namespace app {
 
+// Limits of the run-length options; beyond them a run is a mistake, not a long session.
+inline constexpr long kMaxFrames = 10'000'000;
+inline constexpr double kMaxSeconds = 86'400;  // a day of game clock
+inline constexpr double kMaxDt = 1;
+
 struct Options {
     bool headless = false;
     std::optional<long> frames;

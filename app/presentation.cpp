@@ -73,6 +73,12 @@ int RunPresentation(const Options& o, engine::World& world) {
         if (!drawEveryFrame) backend->Present();
         if (!backend->SaveScreenshot(o.screenshot)) return 1;
     }
+    // A script whose taps miss did not play what it says: the run fails, after every line
+    // that missed was reported.
+    if (replay && replay->missedTaps() > 0) {
+        engine::Log::Error("Input replay: {} tap line(s) found nothing to tap", replay->missedTaps());
+        return 3;
+    }
     return 0;
 }
 

@@ -36,6 +36,9 @@ std::optional<std::vector<InputScriptEvent>> ParseInputScript(const std::string&
         std::string kind;
         if (at != "at" || !(words >> e.at) || e.at < 0 || !(words >> kind))
             return fail("expected 'at <seconds> down|drag|up|tap ...'");
+        // Past this a script would keep a headless run going for ever.
+        if (!(e.at <= kMaxInputScriptSeconds))
+            return fail("the time is past " + std::to_string(int(kMaxInputScriptSeconds)) + " s");
         if (kind == "tap") {
             e.kind = InputScriptEvent::Kind::Tap;
             std::getline(words >> std::ws, e.target);
@@ -172,8 +175,10 @@ void InputReplay::Inject(World& world, double now) {
                 GameObject* go = FindByNameOrPath(world, e.target);
                 auto at = ScreenPositionOf(go);
                 if (!go) {
+                    ++missedTaps_;
                     Log::Warning("Input replay: line {}: no active object matches '{}'", e.line, e.target);
                 } else if (!at) {
+                    ++missedTaps_;
                     Log::Warning("Input replay: line {}: no camera shows '{}'", e.line, PathFromRoot(go));
                 } else {
                     Input::InjectTouch(0, TouchPhase::Began, *at);

@@ -10,7 +10,8 @@
 //                                characters
 //
 // Events are injected before the first frame that starts at or after their time on the world's
-// unscaled clock, so a run with a fixed frame time replays exactly.
+// unscaled clock, so a run with a fixed frame time replays exactly. Times go up to
+// kMaxInputScriptSeconds. A tap that finds nothing to tap is logged and counted.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "engine/math/math.h"
 
 namespace engine {
+
+inline constexpr double kMaxInputScriptSeconds = 86'400;
 
 struct InputScriptEvent {
     enum class Kind { Down, Drag, Up, Tap };
@@ -58,10 +61,13 @@ public:
     bool finished() const { return next_ >= events_.size(); }
     // When the last event is due; 0 for an empty script.
     double endTime() const { return events_.empty() ? 0 : events_.back().at; }
+    // Tap lines that found no object, or none that a camera shows.
+    int missedTaps() const { return missedTaps_; }
 
 private:
     std::vector<InputScriptEvent> events_;
     size_t next_ = 0;
+    int missedTaps_ = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,8 @@
 class SoundManager : public engine::Script {
     ENGINE_COMPONENT(SoundManager)
 public:
+    // The game holds one; a second copy in content is an error and left out.
+    static constexpr bool kUnique = true;
     // One pooled source and what the manager knows about it.
     class _AudioSource {
     public:

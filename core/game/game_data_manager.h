@@ -14,6 +14,8 @@ namespace Managers {
 class GameDataManager : public engine::Script {
     ENGINE_COMPONENT(GameDataManager)
 public:
+    // The game holds one; a second copy in content is an error and left out.
+    static constexpr bool kUnique = true;
     static engine::Event<int, const FeedbackList&> RealScoreUpdated;
     static engine::Event<int, const FeedbackList&> RealSecondaryScoreUpdated;
     static engine::Event<> KeyCountUpdated;

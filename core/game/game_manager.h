@@ -28,6 +28,8 @@ class SoundManager;
 class GameManager : public engine::Script {
     ENGINE_COMPONENT(GameManager)
 public:
+    // The game holds one; a second copy in content is an error and left out.
+    static constexpr bool kUnique = true;
     static constexpr int kTargetFrameRate = 60;
 
     // True from the moment the level order is parsed: minigames read it to tell whether they

@@ -10,6 +10,8 @@ namespace Managers {
 class RateUsManager : public engine::Script {
     ENGINE_COMPONENT(RateUsManager)
 public:
+    // The game holds one; a second copy in content is an error and left out.
+    static constexpr bool kUnique = true;
     static constexpr const char* kShowAttemptsKey = "__RATEUSIOSATTEMPTCOUNT__";
 
     virtual void Initialize();

@@ -24,6 +24,8 @@ namespace Managers {
 class RewardedKeysManager : public engine::Script {
     ENGINE_COMPONENT(RewardedKeysManager)
 public:
+    // The game holds one; a second copy in content is an error and left out.
+    static constexpr bool kUnique = true;
     static constexpr const char* kThisLevelCollectedKeyCountKey = "THISLEVELCOLLECTEDKEYCOUNT";
 
     static engine::Event<> BubblePopped;

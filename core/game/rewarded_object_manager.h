@@ -15,6 +15,8 @@ namespace Managers {
 class RewardedObjectManager : public engine::Script {
     ENGINE_COMPONENT(RewardedObjectManager)
 public:
+    // The game holds one; a second copy in content is an error and left out.
+    static constexpr bool kUnique = true;
     static constexpr const char* REWARDED_OBJECT_DATA_FIRST_RUN_INIT = "__RODI__";
 
     static const std::vector<MiniGameTypes>& RewardedLevelTypes();

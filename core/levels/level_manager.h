@@ -22,6 +22,8 @@ namespace Managers {
 class LevelManager : public engine::Script {
     ENGINE_COMPONENT(LevelManager)
 public:
+    // The game holds one; a second copy in content is an error and left out.
+    static constexpr bool kUnique = true;
     static constexpr const char* kNoLevelsFound = "No Levels Found!";
     static constexpr const char* kMiniGamePlayedKeyPrefix = "MiniGamePlayed_";
 

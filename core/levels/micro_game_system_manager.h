@@ -27,6 +27,8 @@ namespace Managers {
 class MicroGameSystemManager : public engine::Script {
     ENGINE_COMPONENT(MicroGameSystemManager)
 public:
+    // The game holds one; a second copy in content is an error and left out.
+    static constexpr bool kUnique = true;
     using MicroGameManager = GameMechBehaviours::MiniGames::MicroGameManager;
 
     // The scene's lighting as it was when the host started.

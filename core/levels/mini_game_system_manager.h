@@ -41,6 +41,8 @@ class UIManager;
 class MiniGameSystemManager : public engine::Script {
     ENGINE_COMPONENT(MiniGameSystemManager)
 public:
+    // The game holds one; a second copy in content is an error and left out.
+    static constexpr bool kUnique = true;
     using MiniGameManager = GameMechBehaviours::MiniGames::MiniGameManager;
     using ILightAndShadowSettingsOverridable =
         GameMechBehaviours::Interfaces::ILightAndShadowSettingsOverridable;

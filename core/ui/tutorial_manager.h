@@ -17,6 +17,8 @@ namespace Managers {
 class TutorialManager : public engine::Script {
     ENGINE_COMPONENT(TutorialManager)
 public:
+    // The game holds one; a second copy in content is an error and left out.
+    static constexpr bool kUnique = true;
     using HandMovementData = Managers::HandMovementData;
 
     virtual void Initialize();

@@ -31,6 +31,8 @@ namespace Managers {
 class UIManager : public engine::Script {
     ENGINE_COMPONENT(UIManager)
 public:
+    // The game holds one; a second copy in content is an error and left out.
+    static constexpr bool kUnique = true;
     using Callback = std::function<void()>;
 
     // The groups under the canvas that hold each family. Screens are found by searching this

@@ -25,6 +25,80 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Walks a document's nesting without building it; on the first value deeper than the limit
+// names the objects down to it by their "name"s, as far as they were seen.
+class DepthProbe {
+public:
+    using J = Json;
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(J::number_integer_t) { return true; }
+    bool number_unsigned(J::number_unsigned_t) { return true; }
+    bool number_float(J::number_float_t, const J::string_t&) { return true; }
+    bool string(J::string_t& s) {
+        if (!frames_.empty() && frames_.back().object && frames_.back().key == "name")
+            frames_.back().name = s;
+        return true;
+    }
+    bool binary(J::binary_t&) { return true; }
+    bool start_object(std::size_t) { return Push(true); }
+    bool key(J::string_t& k) {
+        frames_.back().key = k;
+        return true;
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return Push(false); }
+    bool end_array() {
+        frames_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+    bool tooDeep = false;
+    std::string Path() const {
+        std::vector<std::string> names;
+        for (const auto& f : frames_)
+            if (f.object && !f.name.empty()) names.push_back(f.name);
+        std::string out;
+        const size_t n = names.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (n > 8 && i == 4) {
+                out += "/...(" + std::to_string(n - 8) + " more)...";
+                i = n - 4;
+            }
+            out += "/" + names[i];
+        }
+        return out.empty() ? "/" : out;
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::string key, name;
+    };
+    bool Push(bool object) {
+        if (frames_.size() >= static_cast<size_t>(Content::kMaxJsonDepth)) {
+            tooDeep = true;
+            return false;
+        }
+        frames_.push_back({object, {}, {}});
+        return true;
+    }
+    std::vector<Frame> frames_;
+};
+
+bool TooDeep(const std::string& text, std::string& at) {
+    DepthProbe probe;
+    Json::sax_parse(text, &probe);
+    if (probe.tooDeep) at = probe.Path();
+    return probe.tooDeep;
+}
+
 std::string Normalise(const std::string& path) {
     std::string p = fs::path(path).lexically_normal().generic_string();
     while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -67,9 +141,18 @@ public:
         }
         std::stringstream ss;
         ss << in.rdbuf();
+        const std::string text = ss.str();
+        // Refused before it is parsed: copying, printing or walking a deeper document would
+        // recurse past the stack.
+        std::string deepAt;
+        if (TooDeep(text, deepAt)) {
+            error = Display(path) + ": " + deepAt + ": nested deeper than " +
+                    std::to_string(Content::kMaxJsonDepth) + " levels of JSON";
+            return nullptr;
+        }
         Json doc;
         try {
-            doc = Json::parse(ss.str());
+            doc = Json::parse(text);
         } catch (const Json::exception& e) {
             std::string what = e.what();
             if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
@@ -134,6 +217,11 @@ private:
 ContentFiles& Files() {
     static ContentFiles files(BRAMBLE_CONTENT_DIR);
     return files;
+}
+
+std::string& CheckRootValue() {
+    static std::string root;
+    return root;
 }
 
 // Registered by game modules at start-up, so not cleared between tests.
@@ -257,6 +345,8 @@ Json Content::ToTemplate(GameObject* root) {
     return Json{{"template", w.Write()}};
 }
 
+const std::string& Content::CheckRoot() { return CheckRootValue(); }
+
 int Content::AddFileCheck(FileCheck check) {
     static int next = 0;
     FileChecks().emplace_back(++next, std::move(check));
@@ -284,6 +374,14 @@ std::vector<std::string> Content::Check(const std::string& dir) {
         if (it->is_regular_file() && it->path().extension() == ".json")
             paths.push_back(it->path().lexically_relative(files.root()).generic_string());
     std::sort(paths.begin(), paths.end());
+    if (paths.empty()) {
+        out.push_back(files.root() + ": no content (not one .json file under it)");
+        return out;
+    }
+    struct RootScope {
+        explicit RootScope(std::string r) { CheckRootValue() = std::move(r); }
+        ~RootScope() { CheckRootValue().clear(); }
+    } rootScope(files.root());
 
     World* previous = World::Current();
     {
@@ -312,6 +410,9 @@ std::vector<std::string> Content::Check(const std::string& dir) {
                     b.Problem(err);
             } else if (doc->is_object() && (doc->contains("objects") || doc->contains("scene"))) {
                 BuildSceneDocument(b, *doc, display);
+                std::vector<std::string> more;
+                for (auto& [id, check] : FileChecks()) check(path, display, *doc, more);
+                for (auto& line : more) b.Problem(line);
             } else {
                 std::vector<std::string> more;
                 for (auto& [id, check] : FileChecks()) check(path, display, *doc, more);

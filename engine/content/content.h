@@ -30,6 +30,11 @@
 // Loading builds the tree with its top roots inactive, sets every field and reference, then
 // gives the roots their authored active state: Awake and OnEnable see a complete tree.
 //
+// Limits: objects nest at most 256 levels deep (ObjectBuilder::kMaxObjectDepth, through nested
+// templates too), a file at most kMaxJsonDepth levels of JSON; beyond them is a content error.
+// A component type that must be unique (ComponentRegistry::Entry::unique) appears once per
+// load: further copies are errors and left out.
+//
 // Bad content (unknown type, field or key, wrong value type, dangling reference, malformed JSON,
 // missing file) is logged as one Log::Error line per problem naming the file, the object path and
 // the field, e.g.
@@ -49,6 +54,8 @@ class Transform;
 
 class Content {
 public:
+    static constexpr int kMaxJsonDepth = 1024;
+
     // The content folder (default: the build's content/ folder). Paths are relative to it.
     static void SetRoot(const std::string& dir);
     static const std::string& root();
@@ -83,18 +90,21 @@ public:
     static Json ToTemplate(GameObject* root);
 
     // Loads every .json under `dir` (as the content folder) into a scratch world and returns
-    // every problem found. Files that are neither scenes nor templates only need to parse,
-    // unless a file check claims them.
+    // every problem found; a folder without any is one problem. Files that are neither scenes
+    // nor templates only need to parse, unless a file check claims them.
     static std::vector<std::string> Check(const std::string& dir);
     // Check, printing each problem and a summary on stdout; returns the number of problems.
     static int CheckAndReport(const std::string& dir);
-    // For other JSON content (level records, configuration): called by Check with the content
-    // path ("levels/a.json"), how to name it in messages and the parsed document; adds its
-    // problems to `out`.
+    // For other JSON content (level records, configuration), and for what a scene's build can't
+    // see: called by Check for every scene file and every file that is neither scene nor
+    // template, with the content path ("levels/a.json"), how to name it in messages and the
+    // parsed document; adds its problems to `out`.
     using FileCheck = std::function<void(const std::string& path, const std::string& display,
                                          const Json& document, std::vector<std::string>& out)>;
     static int AddFileCheck(FileCheck check);
     static void RemoveFileCheck(int id);
+    // The folder Check is reading, while a file check runs; empty otherwise.
+    static const std::string& CheckRoot();
 };
 
 GameObject* Instantiate(const TemplateRef& t, Transform* parent = nullptr,

@@ -139,6 +139,12 @@ GameObject* ObjectBuilder::BuildNode(const Json& node, Scope& scope, Transform* 
                 "?: expected an object, got " + node.dump());
         return nullptr;
     }
+    if (depth_ >= kMaxObjectDepth) {
+        // Deeper trees would run the builder and every walk up a hierarchy out of stack.
+        Problem(scope.file + ": " + parentPath + ": objects nest deeper than " +
+                std::to_string(kMaxObjectDepth) + " levels; the deeper ones are left out");
+        return nullptr;
+    }
     if (node.contains("template")) return BuildNested(node, scope, parent, parentPath, top);
 
     std::string name = "GameObject";
@@ -214,10 +220,13 @@ GameObject* ObjectBuilder::BuildNode(const Json& node, Scope& scope, Transform* 
             for (auto& c : *it) BuildComponent(c, scope, go, path, recordIndex);
     }
     if (auto it = node.find("children"); it != node.end()) {
-        if (!it->is_array())
+        if (!it->is_array()) {
             Problem(where + " children: expected a list, got " + it->dump());
-        else
+        } else {
+            ++depth_;
             for (auto& child : *it) BuildNode(child, scope, go->transform(), path, nullptr, false);
+            --depth_;
+        }
     }
 
     if (ov && ov->active) active = ov->active->get<bool>();
@@ -314,6 +323,13 @@ void ObjectBuilder::BuildComponent(const Json& node, Scope& scope, GameObject* g
             Problem(where + ": a rect transform is authored in the object's \"rect\" block");
         else
             Problem(where + ": this type can't be added from content");
+        push(nullptr);
+        return;
+    }
+    if (entry->unique && !uniques_.insert(entry).second) {
+        // A second copy would start the whole game again beside the first.
+        Problem(where + ": a second " + type + " in this load; there is only one, this one is "
+                "left out");
         push(nullptr);
         return;
     }

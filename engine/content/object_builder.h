@@ -7,6 +7,7 @@
 // active state, so Awake and OnEnable see all fields set.
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ class Component;
 
 class ObjectBuilder {
 public:
+    // Objects below this many levels of children (counted through nested templates) are a
+    // content error and left out.
+    static constexpr int kMaxObjectDepth = 256;
+
     struct Files {
         // A template document's root node, or nullptr with `error` set.
         std::function<const Json*(const std::string& path, std::string& error)> loadTemplate;
@@ -87,6 +92,8 @@ private:
     };
     std::vector<TopRoot> tops_;
     std::vector<std::string> nesting_;  // template files being built, to stop a loop
+    int depth_ = 0;                     // levels of children above the node being built
+    std::set<const void*> uniques_;     // registry entries of unique types built so far
     std::vector<std::string> problems_;
 };
 

@@ -116,6 +116,9 @@ public:
         std::function<std::unique_ptr<Component>()> create;  // empty when content can't add it
         std::function<bool(const Component*)> is;
         std::vector<Operation> operations;
+        // The class declares `static constexpr bool kUnique = true`: a manager the game holds one
+        // of; a content load builds its first copy only.
+        bool unique = false;
     };
 
     static ComponentRegistry& Get();
@@ -156,6 +159,7 @@ private:
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             if (creatable) e.create = [] { return std::make_unique<T>(); };
         e.is = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        if constexpr (requires { T::kUnique; }) e.unique = T::kUnique;
         if constexpr (requires(Operations<T>& o) { T::RegisterOperations(o); }) {
             Operations<T> ops(e.operations);
             T::RegisterOperations(ops);

@@ -34,12 +34,23 @@ uint64_t Transform::version() const {
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(Matrix4x4(1.f), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
+    if (!dirty_) return world_;
+    auto place = [](const Transform* t) {
+        Matrix4x4 local = glm::translate(Matrix4x4(1.f), t->localPosition_) *
+                          glm::mat4_cast(t->localRotation_) *
+                          glm::scale(Matrix4x4(1.f), t->localScale_);
+        t->world_ = t->parent_ ? t->parent_->world_ * local : local;
+        t->dirty_ = false;
+    };
+    if (!parent_ || !parent_->dirty_) {
+        place(this);
+        return world_;
     }
+    // Up to the first placed ancestor, then back down: a loop, so no depth of hierarchy can run
+    // out of stack. A clean transform's ancestors are all clean (MarkDirty marks downwards).
+    std::vector<const Transform*> chain;
+    for (const Transform* t = this; t && t->dirty_; t = t->parent_) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) place(*it);
     return world_;
 }
 

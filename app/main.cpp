@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +61,38 @@ bool HasDisplay() {
     return false;
 }
 
+// Appends every write of the store to `file` as it happens, one write() a line so that a killed
+// process leaves whole lines: "W <key> <type>:<value>" (or "-" when deleted) per change, then
+// "C" once the write is committed. The kill test reads it.
+void TracePrefsWrites(const std::string& file) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        engine::Log::Error("can't write the prefs trace {}", file);
+        return;
+    }
+    auto escape = [](const std::string& s) {
+        std::string out;
+        for (char c : s) {
+            if (c == '\\') out += "\\\\";
+            else if (c == '\n') out += "\\n";
+            else if (c == ' ') out += "\\s";
+            else out += c;
+        }
+        return out;
+    };
+    auto put = [fd](const std::string& line) {
+        ssize_t written = ::write(fd, line.data(), line.size());
+        (void)written;
+    };
+    engine::PrefsStore::WriteObserver observer;
+    observer.changing = [put, escape](const std::string& key, const engine::PrefsStore::Entry* e) {
+        put("W " + escape(key) + " " +
+            (e ? std::to_string(int(e->type)) + ":" + escape(e->value) : std::string("-")) + "\n");
+    };
+    observer.committed = [put] { put("C\n"); };
+    engine::PlayerPrefs::Store().set_write_observer(std::move(observer));
+}
+
 int RunHeadless(const app::Options& o, engine::World& world) {
     long frames = o.frames ? *o.frames : -1;
     double seconds = o.seconds ? *o.seconds : (o.frames ? -1.0 : 5.0);
@@ -109,6 +144,8 @@ int main(int argc, char** argv) {
         engine::Log::Info("Data folder: {} (choose another with --data-dir)", dataDir);
 
     engine::PlayerPrefs::Open(dataDir + "/prefs.db");
+    if (const char* trace = std::getenv("BRAMBLE_PREFS_TRACE"); trace && *trace)
+        TracePrefsWrites(trace);
     engine::World world;
     engine::InstallPhysicsPointerRaycaster();
     if (!options->headless) {

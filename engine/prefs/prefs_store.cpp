@@ -519,6 +519,16 @@ bool PrefsStore::WritePending(std::string& cause) {
             return false;
         }
     }
+    if (observer_.changing)
+        for (const auto& key : dirty_) {
+            auto v = values_.find(key);
+            if (v == values_.end()) {
+                observer_.changing(key, nullptr);
+            } else {
+                Entry e{key, v->second.type, Text(v->second)};
+                observer_.changing(key, &e);
+            }
+        }
     bool ok = true;
     if (deleteAllPending_) ok = Step(deleteAll_, cause);
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
@@ -555,6 +565,7 @@ bool PrefsStore::WritePending(std::string& cause) {
     if (!ok) return false;
     dirty_.clear();
     deleteAllPending_ = false;
+    if (observer_.committed) observer_.committed();
     return true;
 }
 
@@ -569,16 +580,17 @@ void PrefsStore::Flush() {
 std::vector<PrefsStore::Entry> PrefsStore::All() const {
     std::vector<Entry> out;
     out.reserve(values_.size());
-    for (const auto& [key, v] : values_) {
-        std::string text;
-        switch (v.type) {
-            case Entry::Int: text = std::to_string(v.i); break;
-            case Entry::Float: text = fmt::format("{}", static_cast<float>(v.f)); break;
-            case Entry::String: text = v.s; break;
-        }
-        out.push_back({key, v.type, std::move(text)});
-    }
+    for (const auto& [key, v] : values_) out.push_back({key, v.type, Text(v)});
     return out;
+}
+
+std::string PrefsStore::Text(const Value& v) {
+    switch (v.type) {
+        case Entry::Int: return std::to_string(v.i);
+        case Entry::Float: return fmt::format("{}", static_cast<float>(v.f));
+        case Entry::String: return v.s;
+    }
+    return {};
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 //
 // Not thread-safe by design: a store is used from the main thread only (other threads post their
 // work to it through MainThread::Post).
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -78,6 +79,15 @@ public:
     // Changes not yet in the file.
     bool has_unsaved_changes() const { return !dirty_.empty() || deleteAllPending_; }
 
+    // Sees each write to the file: every key it changes, with the value as All() lists it (null
+    // for a deleted key), before the write; then that it was committed. For tracing, e.g. the
+    // app's kill test.
+    struct WriteObserver {
+        std::function<void(const std::string& key, const Entry* value)> changing;
+        std::function<void()> committed;
+    };
+    void set_write_observer(WriteObserver observer) { observer_ = std::move(observer); }
+
     // How a stored row reads back; rows that don't decode are dropped with a logged reason.
     // Public for the fuzz target, which feeds it rows of every shape.
     struct Value {
@@ -88,6 +98,8 @@ public:
         bool operator==(const Value& o) const;
     };
     static bool DecodeRow(sqlite3_stmt* row, std::string& key, Value& value, std::string& problem);
+    // A value as All() lists it.
+    static std::string Text(const Value& value);
 
 private:
     enum class Failure { None, Damaged, Transient };
@@ -124,6 +136,7 @@ private:
     // memory stand on. A key whose file value no longer matches its base is not overwritten.
     std::map<std::string, Value> base_;
     bool failing_ = false;
+    WriteObserver observer_;
 };
 
 }  // namespace engine

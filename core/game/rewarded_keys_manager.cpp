@@ -14,6 +14,7 @@
 #include "core/ui/ui_manager.h"
 #include "core/util/l_tween_extension.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -179,6 +180,15 @@ void RewardedKeysManager::SetMiniGameViewActive(bool active) {
 }
 
 void RewardedKeysManager::OpenChestGame() {
+    if (!_currentChestOpeningMetaMiniGameManager) {
+        // Frozen with nothing to close the room again, the game would stand still for good: the
+        // keys are spent and the level goes on as after a room that closed.
+        engine::Log::Error("RewardedKeysManager: no chest room under the key manager; the keys "
+                           "are spent without one");
+        RewardedGameOpening.Raise();
+        RewardedGameClosed.Raise();
+        return;
+    }
     RewardedGameOpening.Raise();
     engine::Time::set_timeScale(0.f);
     // Frozen, the physics would not see the chest room's objects move: sync them every step.

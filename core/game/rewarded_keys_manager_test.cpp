@@ -34,12 +34,13 @@ protected:
         s.SetLevels({LevelIDs::Ba, LevelIDs::Bb}, MiniGameTypes::NotTheFather);
         BuildBubble();
         BuildSlots();
-        BuildRoom();
+        if (WithRoom()) BuildRoom();
         s.Start();
         s.scene.ui->OpenOverlay(OverlayTypes::KeySlotsRect3DOverlayUI);
         tw.StepFrames(3);  // the bubble comes one physics step into the play phase
         s.current()->Finished.Add([this](bool, const auto&) { finishedAt.push_back(Now()); });
     }
+    virtual bool WithRoom() const { return true; }
     void BuildBubble() {
         auto* overlayObject = s.scene.UI("KeyBubble", s.scene.overlays, false);
         bubbleOverlay =
@@ -187,6 +188,32 @@ TEST_F(RewardedKeysTest, TwoKeysAtTheEndOpenTheChestRoomAndFinishedFollowsOneSec
     tw.StepSeconds(1.5);
     ASSERT_EQ(finishedAt.size(), 1u);
     EXPECT_NEAR(finishedAt[0] - closing, 0.5 + 1.0, 0.05);
+}
+
+class RewardedKeysWithoutRoomTest : public RewardedKeysTest {
+protected:
+    bool WithRoom() const override { return false; }
+};
+
+TEST_F(RewardedKeysWithoutRoomTest, TheThirdKeyIsSpentWithoutFreezingAndTheLevelEnds) {
+    HoldTwoKeys();
+    int opening = 0, opened = 0, closed = 0;
+    RewardedKeysManager::RewardedGameOpening.Add([&] { ++opening; });
+    RewardedKeysManager::RewardedGameOpened.Add([&] { ++opened; });
+    RewardedKeysManager::RewardedGameClosed.Add([&] { ++closed; });
+    s.current()->Win();
+    for (int frame = 0; frame < 300 && opening == 0; ++frame) tw.StepFrame();
+    EXPECT_EQ(tw.log().Count("no chest room"), 1);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_EQ(Managers::GameDataManager::KeyCount(), 0);
+    EXPECT_EQ(opening, 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(MiniGameCameraObject()->activeSelf());
+    // As after a room that closed: the level's end follows a second later.
+    EXPECT_TRUE(finishedAt.empty());
+    tw.StepSeconds(1.1);
+    EXPECT_EQ(finishedAt.size(), 1u);
 }
 
 TEST_F(RewardedKeysTest, KeysCollectedByTheMinigameItselfCountTooAndTheThirdOpensTheRoom) {

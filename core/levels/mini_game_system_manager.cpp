@@ -181,6 +181,12 @@ const engine::TemplateRef* MiniGameSystemManager::FindTemplate(MiniGameTypes typ
 }
 
 void MiniGameSystemManager::StartMiniGame(MiniGameTypes type, int miniGameLevel, bool restarted) {
+    // A minigame with its own restart system outlives LevelRestarted; a reload of the level (the
+    // game panel's restart) must not leave it running beside the new one.
+    if (CurrentMiniGameManager()) {
+        CancelPendingTeardown();
+        DisposeMiniGame(false, true);
+    }
     const engine::TemplateRef* prefab = FindTemplate(type);
     if (!prefab) {
         engine::Log::Error("MiniGameSystemManager: no minigame template of kind {}",
@@ -434,7 +440,7 @@ void MiniGameSystemManager::OpenLightAndShadowSettingsOverridedPrefab(
     const ILightAndShadowSettingsOverridable* o) {
     if (!o) return;
     using engine::RenderSettings;
-    DRS::ApplyOverride(*o);
+    DRS::ApplyOverride(*o, DRS::SameSun::StaysOn);
     if (o->UseFog()) {
         RenderSettings::set_fog(true);
         RenderSettings::set_fogMode(o->FogMode());

@@ -219,6 +219,26 @@ TEST_F(MiniGameHostTest, AMinigameWithItsOwnRestartSystemSurvivesARestart) {
     EXPECT_TRUE(game->gameObject()->activeSelf());
 }
 
+TEST_F(MiniGameHostTest, APanelRestartOfAMinigameWithItsOwnRestartLeavesOneInstance) {
+    s.SetTemplates({TestGameVariant("OwnRestart", {{"_hasOwnRestartSystem", true}})});
+    Start();
+    TestGameManager* first = s.current();
+    UI::Panels::GamePanelUI::RestartLevelClicked.Raise();
+
+    ASSERT_NE(s.current(), nullptr);
+    EXPECT_NE(s.current(), first);
+    EXPECT_TRUE(first->gameObject()->IsBeingDestroyed());
+    EXPECT_EQ(log->started, 1) << "the rebuilt minigame started";
+    EXPECT_EQ(log->finished, 0);
+    tw.StepFrames(2);
+    EXPECT_EQ(s.host()->GetComponentsInChildren<TestGameManager>(true).size(), 1u);
+    // The old one speaks for no level: a finish of the new one ends the level once.
+    WinAndWaitForTheFinish();
+    tw.StepSeconds(0.5 + tw.dt());
+    EXPECT_EQ(log->finished, 1);
+    EXPECT_EQ(log->levelCompleted, 1);
+}
+
 TEST_F(MiniGameHostTest, HiddenRestartButtonIsAnnouncedAtStartAndEnd) {
     s.SetTemplates({TestGameVariant("NoRestartButton", {{"_hideRestartButton", true}})});
     Start();

@@ -23,7 +23,7 @@ void MicroGameSystemManager::OpenLightAndShadowSettingsOverridedPrefab(
     const GameMechBehaviours::Interfaces::ILightAndShadowSettingsOverridable* o) {
     if (!o) return;
     using engine::RenderSettings;
-    MicroDRS::ApplyOverride(*o);
+    MicroDRS::ApplyOverride(*o, MicroDRS::SameSun::GoesOff);
     RenderSettings::set_fog(false);
     engine::DynamicGI::UpdateEnvironment();
 }

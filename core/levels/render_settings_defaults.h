@@ -64,10 +64,15 @@ struct RenderSettingsDefaults {
         RenderSettings::set_fogDensity(FogStrength);
     }
 
+    // Whether a custom sun that is the captured one itself leaves it on.
+    enum class SameSun { StaysOn, GoesOff };
+
     // Skybox, shadow distance, ambient light and sun from `o`, each falling back to the captured
-    // value; fog is the caller's, since the hosts treat it differently.
+    // value; fog, and what a custom sun that is the captured one does, are the caller's, since
+    // the hosts treat them differently.
     static void ApplyOverride(
-        const GameMechBehaviours::Interfaces::ILightAndShadowSettingsOverridable& o) {
+        const GameMechBehaviours::Interfaces::ILightAndShadowSettingsOverridable& o,
+        SameSun sameSun) {
         using engine::RenderSettings;
         RenderSettings::set_skybox(o.CustomSkyBox() ? o.CustomSkyBox() : Skybox);
         engine::QualitySettings::set_shadowDistance(
@@ -82,7 +87,8 @@ struct RenderSettingsDefaults {
         engine::Light* defaultSun = Sun.get();
         if (engine::Light* sun = o.CustomSun()) {
             RenderSettings::set_sun(sun);
-            if (defaultSun && defaultSun != sun) defaultSun->gameObject()->SetActive(false);
+            if (defaultSun && (defaultSun != sun || sameSun == SameSun::GoesOff))
+                defaultSun->gameObject()->SetActive(false);
         } else {
             RenderSettings::set_sun(defaultSun);
             if (defaultSun) defaultSun->gameObject()->SetActive(true);

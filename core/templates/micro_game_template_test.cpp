@@ -110,6 +110,13 @@ TEST(MicroGameHostLightTest, FogAlwaysGoesOffAndACustomSunReplacesTheScenesOne) 
     EXPECT_EQ(engine::RenderSettings::sun(), sceneSun);
     EXPECT_TRUE(sceneSun->gameObject()->activeSelf());
     EXPECT_FALSE(engine::RenderSettings::fog());
+
+    // Unlike the minigame host's, this one puts the scene's sun away even when it is the
+    // custom one.
+    Author(micro, {{"_customSun", "sun"}}, {{"sun", sceneSun}});
+    Host::OpenLightAndShadowSettingsOverridedPrefab(micro);
+    EXPECT_EQ(engine::RenderSettings::sun(), sceneSun);
+    EXPECT_FALSE(sceneSun->gameObject()->activeSelf());
 }
 
 }  // namespace

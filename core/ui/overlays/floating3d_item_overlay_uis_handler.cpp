@@ -36,7 +36,7 @@ void Floating3DItemOverlayUIsHandler::Initialize() {
     _cameraStatic = _camera;
     _overlaysParentStatic = _overlaysParent;
     MeasureCorners();
-    _resStartWidth = static_cast<float>(engine::Screen::width());
+    _resStartWidth = static_cast<float>(engine::Screen::renderWidth());
     _defaultScale = transform()->localScale();
 }
 
@@ -56,7 +56,7 @@ void Floating3DItemOverlayUIsHandler::MeasureCorners() {
 void Floating3DItemOverlayUIsHandler::UpdateBorders() {
     MeasureCorners();
     if (_resStartWidth > 0.f)
-        CurrentResolutionRatio = static_cast<float>(engine::Screen::width()) / _resStartWidth;
+        CurrentResolutionRatio = static_cast<float>(engine::Screen::renderWidth()) / _resStartWidth;
 }
 
 engine::Vector3 Floating3DItemOverlayUIsHandler::ScreenPointToOverlayUIPoint(

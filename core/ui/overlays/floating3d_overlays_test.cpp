@@ -80,6 +80,11 @@ TEST_F(Floating3DTest, HandlerMeasuresThePlaneCorners) {
     EXPECT_TRUE(near(Floating3DItemOverlayUIsHandler::ViewportHalfBottomRight, {2.8125f, 0.f, 10.f}));
     EXPECT_FLOAT_EQ(Floating3DItemOverlayUIsHandler::CurrentResolutionRatio, 1.f);
 
+    // The ratio follows what frames are drawn at: the optimiser's lowered resolution, and the
+    // window's size once it changes.
+    engine::Screen::SetRenderResolution(225, 400);
+    Floating3DItemOverlayUIsHandler::UpdateBorders();
+    EXPECT_FLOAT_EQ(Floating3DItemOverlayUIsHandler::CurrentResolutionRatio, 0.5f);
     engine::Screen::SetSize(900, 1600);
     Floating3DItemOverlayUIsHandler::UpdateBorders();
     EXPECT_FLOAT_EQ(Floating3DItemOverlayUIsHandler::CurrentResolutionRatio, 2.f);

@@ -1,10 +1,13 @@
 #include "core/feedback/vibration_manager.h"
 
+#include <optional>
+
 #include "core/game/assets_manager.h"
 #include "core/game/game_data_manager.h"
 #include "core/util/l_tween_extension.h"
 #include "core/util/random.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/core/statics.h"
 #include "engine/haptics/haptics.h"
 #include "engine/tween/tween.h"
@@ -115,14 +118,23 @@ void VibrationManager::StartRepeat(std::shared_ptr<std::vector<HapticKind>> kind
     CancelIfSet(s._triggerWrapper, false);
     CancelIfSet(s._delayWrapper, false);
 
+    // A rate of zero or less would never loop; play at the start and the end only.
+    const float interval = vibrateAmountForSecond > 0.f ? 1.f / vibrateAmountForSecond : seconds;
     auto counter = std::make_shared<int>(0);
-    auto play = [kinds, isRandom, counter] {
+    // The stop lands where the last loop ends: a pulse that close to the one before would break
+    // the rate (two in one frame), so it gives way.
+    auto lastPlay = std::make_shared<std::optional<float>>();
+    auto now = [ignoreTimeScale] {
+        return ignoreTimeScale ? engine::Time::unscaledTime() : engine::Time::time();
+    };
+    auto play = [kinds, isRandom, counter, lastPlay, now, interval] {
+        const float at = now();
+        if (*lastPlay && at - **lastPlay < 0.25f * interval) return;
+        *lastPlay = at;
         const int count = static_cast<int>(kinds->size());
         const int index = isRandom ? Utilities::Random::Range(0, count) : (*counter)++ % count;
         engine::Haptics::Haptic((*kinds)[static_cast<size_t>(index)]);
     };
-    // A rate of zero or less would never loop; play at the start and the end only.
-    const float interval = vibrateAmountForSecond > 0.f ? 1.f / vibrateAmountForSecond : seconds;
     engine::GameObject* owner = TimerOwner();
     auto& repeat = engine::Tween::Value(owner, 0.f, 1.f, interval)
                        .SetIgnoreTimeScale(ignoreTimeScale)

@@ -44,12 +44,11 @@ protected:
         for (auto& l : Lines()) n += l == line;
         return n;
     }
-    // Times of the one-shot haptics, calls in the same frame counted once.
+    // Times of the one-shot haptics.
     std::vector<float> HapticTimes() {
         std::vector<float> times;
         for (auto& c : Calls())
-            if (c.op == Op::Haptic && (times.empty() || c.time - times.back() > 0.005f))
-                times.push_back(c.time);
+            if (c.op == Op::Haptic) times.push_back(c.time);
         return times;
     }
 };
@@ -192,6 +191,7 @@ TEST_F(VibrationTest, RepeatPlaysAtTheStartEveryIntervalAndOnceMoreWhenItStops) 
         EXPECT_EQ(VibrationManager::androidVibrating(), VibrationManager::kRepeatedPriority);
         StepTo(start + 3.0 * c.secondsPerGameSecond);
 
+        // Six pulses 0.2 s apart: the stop's pulse and the last loop's are one.
         std::vector<float> times = HapticTimes();
         ASSERT_EQ(times.size(), 6u) << "timeScale " << c.timeScale;
         for (size_t i = 0; i < times.size(); ++i)

@@ -59,9 +59,13 @@ void RewardedOptionPopupUI::OnBeforeOpen(const std::any& parameters) {
 
     if (auto* rect = dynamic_cast<engine::RectTransform*>(card->transform())) {
         auto* own = dynamic_cast<engine::RectTransform*>(transform());
+        auto* parent = dynamic_cast<engine::RectTransform*>(rect->parent());
         rect->set_anchorMin({0.f, 0.f});
         rect->set_anchorMax({1.f, 1.f});
-        if (own) rect->set_sizeDelta(own->rect().size());
+        // Stretched between its parent's corners, the size delta is what the card adds to its
+        // parent's size: just enough to make it the popup's size.
+        const engine::Vector2 span = parent ? parent->rect().size() : engine::Vector2{0.f, 0.f};
+        if (own) rect->set_sizeDelta(own->rect().size() - span);
         rect->set_localPosition({0.f, 0.f, 0.f});
     }
 

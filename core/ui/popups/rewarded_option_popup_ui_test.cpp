@@ -12,6 +12,7 @@
 #include "engine/content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "services/ads/bc_ad_utility.h"
 
@@ -88,6 +89,35 @@ TEST_F(SecondChancePopupTest, CountdownRunningOutIsANoThanksPress) {
         ASSERT_TRUE(sent && sent->parameters);
         EXPECT_NE(sent->parameters->Find("m_LevelDuration"), nullptr);
     }
+}
+
+TEST_F(SecondChancePopupTest, TheCardIsThePopupsSizeAndItsCountdownRunsDownOnScreen) {
+    auto* card = Open();
+    ASSERT_NE(card, nullptr);
+    auto* popupRect = dynamic_cast<engine::RectTransform*>(retry->transform());
+    auto* cardRect = dynamic_cast<engine::RectTransform*>(card->transform());
+    ASSERT_TRUE(popupRect && cardRect);
+    EXPECT_EQ(cardRect->rect().size(), popupRect->rect().size());
+    EXPECT_EQ(cardRect->anchorMin(), engine::Vector2(0.f, 0.f));
+    EXPECT_EQ(cardRect->anchorMax(), engine::Vector2(1.f, 1.f));
+    EXPECT_EQ(cardRect->localPosition(), engine::Vector3(0.f, 0.f, 0.f));
+
+    // The bar is on the card, drawn, and shrinks from full to nothing as the time runs out.
+    auto* bar = card->transform()->Find("Panel/CountdownBar");
+    ASSERT_NE(bar, nullptr);
+    auto* barRect = dynamic_cast<engine::RectTransform*>(bar);
+    ASSERT_NE(barRect, nullptr);
+    tw.StepSeconds(0.6);
+    EXPECT_TRUE(bar->gameObject()->activeInHierarchy());
+    const float full = barRect->sizeDelta().x;
+    EXPECT_GT(full, 300.f);
+    tw.StepSeconds(2.5);
+    const float half = barRect->sizeDelta().x;
+    EXPECT_GT(half, 0.3f * full);
+    EXPECT_LT(half, 0.7f * full);
+    EXPECT_EQ(noThanks, 0);
+    tw.StepSeconds(3.0);
+    EXPECT_EQ(noThanks, 1) << "the bar's end gives up";
 }
 
 TEST_F(SecondChancePopupTest, RetryWithoutVideoTellsEveryTimeButCountsOnce) {

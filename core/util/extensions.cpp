@@ -27,7 +27,7 @@ std::optional<std::vector<int>> Extensions::ParseStringListValuesToInts(
         int v = 0;
         auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
         if (t.empty() || ec != std::errc() || p != t.data() + t.size()) {
-            engine::Log::Error("FormatException: Extensions.ParseStringListValuesToFloats: \"{}\" "
+            engine::Log::Error("FormatException: Extensions.ParseStringListValuesToInts: \"{}\" "
                                "is not a number",
                                entry);
             return std::nullopt;

@@ -184,6 +184,9 @@ TEST_F(ExtensionsTest, SmallListAndStringHelpers) {
     ASSERT_TRUE(ints.has_value());
     EXPECT_EQ(*ints, (std::vector<int>{1, 20, -3}));
     EXPECT_FALSE(Extensions::ParseStringListValuesToInts({"1", "x"}).has_value());
+    EXPECT_EQ(world.log().Count("Extensions.ParseStringListValuesToInts: \"x\""), 1)
+        << "the report names the parser that failed";
+    EXPECT_FALSE(world.log().Contains("ToFloats"));
     EXPECT_FALSE(Extensions::ParseStringListValuesToFloats({"1.5", ""}).has_value());
     EXPECT_EQ(*Extensions::ParseStringListValuesToFloats({"1.5", "2"}),
               (std::vector<float>{1.5f, 2.f}));

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/presentation.h"
+#include "core/util/random.h"
 #include "engine/audio/audio.h"
 #include "engine/content/content.h"
 #include "engine/core/log.h"
@@ -19,6 +22,12 @@
 #include "engine/prefs/prefs_store.h"
 
 namespace {
+
+uint32_t ClockSeed() {
+    const auto ticks = static_cast<uint64_t>(
+        std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<uint32_t>(ticks ^ (ticks >> 32));
+}
 
 // The game starts from the services' boot scene when there is one, else from the main scene; a
 // --scene file replaces both.
@@ -147,6 +156,11 @@ int main(int argc, char** argv) {
     if (const char* trace = std::getenv("BRAMBLE_PREFS_TRACE"); trace && *trace)
         TracePrefsWrites(trace);
     engine::World world;
+    // Every run plays differently unless asked to repeat one; the seed is logged for that.
+    const uint32_t seed = options->seed ? *options->seed : ClockSeed();
+    Utilities::Random::SetSeed(seed);
+    engine::Log::Info("Random seed {}{}", seed,
+                      options->seed ? "" : " (from the clock; --seed repeats this run)");
     engine::InstallPhysicsPointerRaycaster();
     if (!options->headless) {
         // Headless runs keep the silent devices, so they behave the same on every machine.

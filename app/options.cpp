@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -83,6 +84,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--dt") {
             if (!number("a frame time in seconds", 0, kMaxDt, true, n)) return std::nullopt;
             o.dt = n;
+        } else if (a == "--seed") {
+            auto v = value("a seed");
+            if (!v) return std::nullopt;
+            long seed = 0;
+            if (!ParseCount(*v, seed) || seed < 0 || seed > long{UINT32_MAX}) {
+                error = fmt::format("--seed needs a whole number from 0 to {}, got '{}'",
+                                    UINT32_MAX, *v);
+                return std::nullopt;
+            }
+            o.seed = static_cast<uint32_t>(seed);
         } else if (a == "--data-dir") {
             auto v = value("a folder");
             if (!v) return std::nullopt;
@@ -123,6 +134,8 @@ Starts the game in a window. Options:
                           at <seconds> down|drag|up <x> <y> [finger]
                           at <seconds> tap <name-or-path, * as wildcard>
                         a tap that finds nothing makes the run exit with 3 at its end
+  --seed N              seed the game's random source with N, so a run can be repeated
+                        (default: taken from the clock; the log names the seed used)
   --data-dir DIR        where preferences, logs and service records live
                         (default: $XDG_DATA_HOME/bramble or ~/.local/share/bramble)
   --print-prefs         print the stored preferences of the data folder as key=value and exit;

@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the game executable.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct Options {
     std::string screenshot;
     std::string input;
     std::string checkContent;
+    std::optional<uint32_t> seed;  // none: taken from the clock at start-up
     bool printPrefs = false;
     bool help = false;
 };

@@ -1118,6 +1118,7 @@ void GlRenderer::DrawFrame(int width, int height, int renderWidth, int renderHei
             target->MarkRendered();
         }
 
+    last_ = nullptr;  // the target may be remade below, or fail: no stale frame to read
     Target* frame = TargetFor(nullptr, renderWidth, renderHeight);
     if (!frame) return;
     glBindFramebuffer(GL_FRAMEBUFFER, frame->fbo);
@@ -1149,6 +1150,7 @@ void GlRenderer::DrawFrame(int width, int height, int renderWidth, int renderHei
             if (!MakeTarget(*output_, width, height)) {
                 Log::Error("Render: can't draw into a {}x{} framebuffer", width, height);
                 output_.reset();
+                last_ = nullptr;
                 return;
             }
         }

@@ -174,6 +174,11 @@ TEST(MainSceneClipsTest, TheScreensAnimationsMoveTheirParts) {
         {"PopupParent/LevelEndPopup", "", 0.8, "Card", [&](auto* g) { return std::abs(scale(g) - 1) < 1e-3f; }},
         {"PanelsParent/GamePanel/Hideable/PrimaryMoney", "Gain", 0.1, "GainedScore",
          [&](auto* g) { return alpha(g) > 0.9f; }},
+        // The "+N" shows, then goes for good.
+        {"PanelsParent/GamePanel/Hideable/PrimaryMoney", "Gain", 1.0, "GainedScore",
+         [&](auto* g) { return alpha(g) == 0; }},
+        {"PanelsParent/GamePanel/Hideable/PrimaryMoney", "Gain", 5.0, "GainedScore",
+         [&](auto* g) { return alpha(g) == 0; }},
         {"PanelsParent/GamePanel/Hideable/PrimaryMoney", "Gain", 0.1, "Coin", [&](auto* g) { return scale(g) > 1.2f; }},
         {"PanelsParent/GamePanel/Hideable/PrimaryMoney", "", 0.1, "LostScore", [&](auto* g) { return alpha(g) == 0; }},
         {"PanelsParent/GamePanel/Hideable/PrimaryMoney/PositiveText", "Play", 0.3, "",

@@ -94,4 +94,18 @@ void BM_AnimatorFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatorFrame)->Arg(100);
 
+// Switching one canvas off and on again among `n` enabled ones.
+void BM_ToggleOneCanvasAmongMany(benchmark::State& state) {
+    testing::TestWorld tw;
+    Screen::SetSize(450, 800);
+    for (int i = 0; i < int(state.range(0)); ++i)
+        GameObject::CreateWithRect("Canvas")->AddComponent<Canvas>();
+    Canvas* mine = GameObject::CreateWithRect("Mine")->AddComponent<Canvas>();
+    for (auto _ : state) {
+        mine->set_enabled(false);
+        mine->set_enabled(true);
+    }
+}
+BENCHMARK(BM_ToggleOneCanvasAmongMany)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

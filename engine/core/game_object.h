@@ -108,6 +108,8 @@ private:
     void Attach(std::unique_ptr<Component> c);
     GameObject* ParentObject() const;
 
+    static constexpr size_t kNotListed = ~size_t(0);
+
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
@@ -117,6 +119,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
     bool dead_ = false;  // callbacks done, waiting to be freed
+    size_t worldIndex_ = kNotListed;  // in the world's list of live objects
 };
 
 template <typename T>

@@ -17,14 +17,15 @@ uint64_t NextVersion() {
 void Transform::MarkDirty() {
     hasChanged = true;
     selfVersion_ = NextVersion();
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->dirty_ = true;
-        t->OnTransformChanged();
-        for (auto* c : t->children_) stack.push_back(c);
+    if (!dirty_) {
+        dirty_ = true;
+        VisitDescendants([](Transform* t) {
+            if (t->dirty_) return false;
+            t->dirty_ = true;
+            return true;
+        });
     }
+    OnTransformChanged();
 }
 
 uint64_t Transform::version() const {
@@ -152,21 +153,12 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
     set_rotation(Quat::LookRotation(d, up));
 }
 
-Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<size_t>(index)];
-}
+Transform* Transform::GetChild(int index) const { return children_.At(index); }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
-    if (parent_) {
-        list = &parent_->children_;
-    } else if (gameObject() && gameObject()->scene()) {
-        return gameObject()->scene()->RootIndexOf(this);
-    }
-    if (!list) return 0;
-    auto it = std::find(list->begin(), list->end(), this);
-    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+    if (parent_) return std::max(0, parent_->children_.IndexOf(this));
+    if (gameObject() && gameObject()->scene()) return gameObject()->scene()->RootIndexOf(this);
+    return 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -174,12 +166,8 @@ void Transform::SetSiblingIndex(int index) {
         if (gameObject() && gameObject()->scene()) gameObject()->scene()->MoveRoot(this, index);
         return;
     }
-    auto& list = parent_->children_;
-    auto it = std::find(list.begin(), list.end(), this);
-    if (it == list.end()) return;
-    list.erase(it);
-    index = std::clamp(index, 0, static_cast<int>(list.size()));
-    list.insert(list.begin() + index, this);
+    if (!parent_->children_.Contains(this)) return;
+    parent_->children_.Move(this, index);
     OnTransformChanged();
 }
 
@@ -197,10 +185,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     return false;
 }
 
-void Transform::RemoveChild(Transform* child) {
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
-}
+void Transform::RemoveChild(Transform* child) { children_.Remove(child); }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
@@ -218,16 +203,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) {
-        parent_->children_.push_back(this);
+        parent_->children_.Add(this);
         go->scene_ = parent_->gameObject()->scene_;
         // Children follow their parent's scene.
-        std::vector<Transform*> stack(children_.begin(), children_.end());
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            t->gameObject()->scene_ = go->scene_;
-            for (auto* c : t->children_) stack.push_back(c);
-        }
+        VisitDescendants([scene = go->scene_](Transform* t) {
+            t->gameObject()->scene_ = scene;
+            return true;
+        });
     } else if (go->scene()) {
         go->scene()->AddRoot(this);
     }
@@ -251,7 +233,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-    while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+    while (!children_.empty()) children_.At(children_.size() - 1)->SetParent(nullptr, true);
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -262,11 +244,10 @@ Transform* Transform::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (part.empty()) continue;
         const Transform* next = nullptr;
-        for (auto* c : cur->children_)
-            if (c->gameObject()->name() == part) {
-                next = c;
-                break;
-            }
+        cur->children_.Visit([&](const Transform* c) {
+            if (c->gameObject()->name() == part) next = c;
+            return next == nullptr;
+        });
         if (!next) return nullptr;
         cur = next;
     }

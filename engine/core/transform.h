@@ -1,8 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/sibling_list.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ public:
     Transform* root();
     bool IsChildOf(const Transform* ancestor) const;  // true for itself too
 
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return children_.size(); }
     Transform* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -77,7 +78,8 @@ public:
     uint64_t version() const;
 
 protected:
-    // A RectTransform recomputes its layout when its parent or values change.
+    // A RectTransform recomputes its layout when its parent or its own values change. An
+    // ancestor's change does not call it: a child's layout does not depend on where its parent is.
     virtual void OnTransformChanged() {}
     // Right after SetParent changed the parent (and, when the world placement stays, the local
     // values), before anything is told of the change.
@@ -86,18 +88,49 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class SiblingList;
+    static constexpr size_t kNoSlot = ~size_t(0);
+
+    // The world matrix is cached. A dirty transform has only dirty descendants (a matrix is
+    // rebuilt from the parent's, so a child is never clean under a dirty parent), which lets
+    // marking stop at a subtree that is dirty already.
     void MarkDirty();
     void RemoveChild(Transform* child);
+    // Pre-order over the descendants, without allocating; `visit` returns false to skip a
+    // node's own descendants. `visit` must leave the hierarchy as it is.
+    template <typename F>
+    void VisitDescendants(F&& visit);
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    SiblingList children_;
+    size_t siblingSlot_ = kNoSlot;  // in the parent's children or the scene's roots
     mutable Matrix4x4 world_{1.f};
     mutable bool dirty_ = true;
     uint64_t selfVersion_ = 1;
     mutable uint64_t cachedVersion_ = 0;
 };
+
+template <typename F>
+void Transform::VisitDescendants(F&& visit) {
+    Transform* node = this;
+    size_t next = 0;  // the next slot of `node`'s children to look at
+    for (;;) {
+        Transform* child = nullptr;
+        while (next < node->children_.slotCount() && !child) child = node->children_.Slot(next++);
+        if (child) {
+            if (visit(child)) {
+                node = child;
+                next = 0;
+            }
+            continue;
+        }
+        if (node == this) return;
+        next = node->siblingSlot_ + 1;
+        node = node->parent_;
+    }
+}
 
 }  // namespace engine

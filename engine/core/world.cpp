@@ -36,32 +36,21 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
-    out.reserve(roots_.size());
-    for (auto* t : roots_) out.push_back(t->gameObject());
+    out.reserve(static_cast<size_t>(roots_.size()));
+    roots_.Visit([&out](Transform* t) {
+        out.push_back(t->gameObject());
+        return true;
+    });
     return out;
 }
 
-int Scene::RootIndexOf(const Transform* t) const {
-    auto it = std::find(roots_.begin(), roots_.end(), t);
-    return it == roots_.end() ? 0 : static_cast<int>(it - roots_.begin());
-}
+int Scene::RootIndexOf(const Transform* t) const { return std::max(0, roots_.IndexOf(t)); }
 
-void Scene::MoveRoot(Transform* t, int index) {
-    auto it = std::find(roots_.begin(), roots_.end(), t);
-    if (it == roots_.end()) return;
-    roots_.erase(it);
-    index = std::clamp(index, 0, static_cast<int>(roots_.size()));
-    roots_.insert(roots_.begin() + index, t);
-}
+void Scene::MoveRoot(Transform* t, int index) { roots_.Move(t, index); }
 
-void Scene::AddRoot(Transform* t) {
-    if (std::find(roots_.begin(), roots_.end(), t) == roots_.end()) roots_.push_back(t);
-}
+void Scene::AddRoot(Transform* t) { roots_.Add(t); }
 
-void Scene::RemoveRoot(Transform* t) {
-    auto it = std::find(roots_.begin(), roots_.end(), t);
-    if (it != roots_.end()) roots_.erase(it);
-}
+void Scene::RemoveRoot(Transform* t) { roots_.Remove(t); }
 
 // ---------------------------------------------------------------------------------------- World
 
@@ -132,7 +121,7 @@ void World::DontDestroyOnLoad(GameObject* go) {
 GameObject* World::CreateGameObject(std::string name, Transform* parent, bool rect) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), rect));
     GameObject* go = owned.get();
-    objectIndex_[go] = objects_.size();
+    go->worldIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     go->scene_ = active_;
     if (parent && !parent->gameObject()->dead_) {
@@ -363,24 +352,31 @@ void World::DestroyObjectNow(GameObject* go) {
     std::vector<GameObject*> sub;
     CollectSubtree(go, sub);
     for (auto* g : sub) g->destroyRequested_ = true;
+    // From 1: [0] is the transform, never a behaviour.
+    bool calledBack = false;
     for (auto* g : sub) {
         if (g->dead_) continue;
-        for (size_t i = 0; i < g->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->live_)
+        for (size_t i = 1; i < g->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->live_) {
                 GoDormant(b);
+                calledBack = true;
+            }
         g->activeInHierarchy_ = false;
     }
     for (auto* g : sub) {
         if (g->dead_) continue;
-        for (size_t i = 0; i < g->components_.size(); ++i)
+        for (size_t i = 1; i < g->components_.size(); ++i)
             if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->awoken_) {
                 b->awoken_ = false;
                 Guard("OnDestroy", b, [&] { b->OnDestroy(); });
+                calledBack = true;
             }
     }
     // Callbacks may have added children; they go too.
-    sub.clear();
-    CollectSubtree(go, sub);
+    if (calledBack) {
+        sub.clear();
+        CollectSubtree(go, sub);
+    }
     for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
         GameObject* g = *it;
         if (g->dead_) continue;
@@ -400,14 +396,13 @@ void World::DestroyObjectNow(GameObject* go) {
         go->scene_->RemoveRoot(t);
     }
     for (auto* g : sub) {
-        auto it = objectIndex_.find(g);
-        if (it == objectIndex_.end()) continue;
-        size_t idx = it->second;
-        objectIndex_.erase(it);
+        const size_t idx = g->worldIndex_;
+        if (idx >= objects_.size() || objects_[idx].get() != g) continue;
+        g->worldIndex_ = GameObject::kNotListed;
         dead_.push_back(std::move(objects_[idx]));
         if (idx + 1 != objects_.size()) {
             objects_[idx] = std::move(objects_.back());
-            objectIndex_[objects_[idx].get()] = idx;
+            objects_[idx]->worldIndex_ = idx;
         }
         objects_.pop_back();
     }

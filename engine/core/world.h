@@ -21,6 +21,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/core/sibling_list.h"
 
 namespace engine {
 
@@ -57,7 +58,7 @@ public:
     int handle() const { return handle_; }
     bool isLoaded() const { return loaded_; }
     std::vector<GameObject*> GetRootGameObjects() const;
-    int rootCount() const { return static_cast<int>(roots_.size()); }
+    int rootCount() const { return roots_.size(); }
 
     int RootIndexOf(const Transform* t) const;
     void MoveRoot(Transform* t, int index);
@@ -69,7 +70,7 @@ private:
     std::string name_;
     int handle_ = 0;
     bool loaded_ = true;
-    std::vector<Transform*> roots_;
+    SiblingList roots_;
 };
 
 struct TimeState {
@@ -176,7 +177,6 @@ private:
 
     TimeState time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::unordered_map<const GameObject*, size_t> objectIndex_;
     std::vector<std::unique_ptr<GameObject>> dead_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<Ref<Object>> pendingDestroy_;

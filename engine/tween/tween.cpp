@@ -12,6 +12,8 @@ namespace engine {
 // ------------------------------------------------------------------------------- TweenDescr
 
 void TweenDescr::Reset() {
+    prevOwned_ = kNoSlot;
+    nextOwned_ = kNoSlot;
     alive_ = false;
     bound_ = false;
     started_ = false;

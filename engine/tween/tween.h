@@ -183,10 +183,14 @@ public:
 
 private:
     friend class TweenSystem;
+    static constexpr uint32_t kNoSlot = ~uint32_t(0);
 
     void Reset();
 
     uint32_t slot_ = 0;
+    // The owner's tweens in the order they were made, linked through their slots.
+    uint32_t prevOwned_ = kNoSlot;
+    uint32_t nextOwned_ = kNoSlot;
     uint32_t serial_ = 0;
     bool alive_ = false;
     bool bound_ = false;

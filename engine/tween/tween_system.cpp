@@ -135,7 +135,7 @@ TweenDescr& TweenSystem::Allocate(Kind kind, GameObject* owner, float time) {
     if (owner) {
         d.bound_ = true;
         d.target_ = owner->id();
-        ++perObject_[Key(d.target_)];
+        Link(d);
     }
     World* w = World::Current();
     d.skipFrame_ = w && w->InFrame() ? w->time().frameCount : -1;
@@ -462,14 +462,11 @@ bool TweenSystem::Write(TweenDescr& d, float ratio) {
 
 // --------------------------------------------------------------------------------- stopping
 
-void TweenSystem::Kill(TweenDescr& d) {
+void TweenSystem::Kill(TweenDescr& d, bool unlink) {
     if (!d.alive_) return;
     d.alive_ = false;
     --aliveCount_;
-    if (d.bound_) {
-        auto it = perObject_.find(Key(d.target_));
-        if (it != perObject_.end() && --it->second <= 0) perObject_.erase(it);
-    }
+    if (d.bound_ && unlink) Unlink(d);
     ended_.push_back(d.slot_);
     if (updating_ == 0) {
         // Nothing of this tween runs now: let its captures go at once.
@@ -482,6 +479,55 @@ void TweenSystem::Kill(TweenDescr& d) {
         d.onUpdateFloat_ = nullptr;
         d.onUpdateVector_ = nullptr;
     }
+}
+
+void TweenSystem::Link(TweenDescr& d) {
+    Owned& list = perObject_[Key(d.target_)];
+    d.prevOwned_ = list.tail;
+    d.nextOwned_ = TweenDescr::kNoSlot;
+    if (list.tail != TweenDescr::kNoSlot)
+        slots_[list.tail].nextOwned_ = d.slot_;
+    else
+        list.head = d.slot_;
+    list.tail = d.slot_;
+}
+
+void TweenSystem::Unlink(TweenDescr& d) {
+    auto it = perObject_.find(Key(d.target_));
+    if (it == perObject_.end()) return;
+    Owned& list = it->second;
+    // One taken off its owner's list already is linked to nothing and heads nothing.
+    if (d.prevOwned_ == TweenDescr::kNoSlot && list.head != d.slot_) return;
+    if (d.prevOwned_ != TweenDescr::kNoSlot)
+        slots_[d.prevOwned_].nextOwned_ = d.nextOwned_;
+    else
+        list.head = d.nextOwned_;
+    if (d.nextOwned_ != TweenDescr::kNoSlot)
+        slots_[d.nextOwned_].prevOwned_ = d.prevOwned_;
+    else
+        list.tail = d.prevOwned_;
+    d.prevOwned_ = d.nextOwned_ = TweenDescr::kNoSlot;
+    if (list.head == TweenDescr::kNoSlot) perObject_.erase(it);
+}
+
+std::vector<uint32_t> TweenSystem::OwnedSlots(const GameObject* go) const {
+    std::vector<uint32_t> out;
+    if (!go) return out;
+    auto it = perObject_.find(Key(go->id()));
+    if (it == perObject_.end()) return out;
+    for (uint32_t s = it->second.head; s != TweenDescr::kNoSlot; s = slots_[s].nextOwned_)
+        out.push_back(s);
+    return out;
+}
+
+// For work on the owner's tweens that runs no callback and leaves the list as it is.
+template <typename F>
+void TweenSystem::ForEachOwned(const GameObject* go, F&& f) {
+    if (!go) return;
+    auto it = perObject_.find(Key(go->id()));
+    if (it == perObject_.end()) return;
+    for (uint32_t s = it->second.head; s != TweenDescr::kNoSlot; s = slots_[s].nextOwned_)
+        f(slots_[s]);
 }
 
 void TweenSystem::Recycle() {
@@ -532,14 +578,8 @@ void TweenSystem::Cancel(uint64_t uniqueId, bool callOnComplete) {
 }
 
 void TweenSystem::Cancel(const GameObject* go, bool callOnComplete) {
-    if (!go || !perObject_.count(Key(go->id()))) return;
-    const ObjectId id = go->id();
-    std::vector<uint32_t> slots;
-    for (uint32_t s : active_) {
-        const TweenDescr& d = slots_[s];
-        if (d.alive_ && d.bound_ && d.target_ == id) slots.push_back(s);
-    }
-    CancelSlots(slots, callOnComplete);
+    if (!IsTweening(go)) return;
+    CancelSlots(OwnedSlots(go), callOnComplete);
 }
 
 void TweenSystem::Cancel(const GameObject* go, uint64_t uniqueId, bool callOnComplete) {
@@ -557,12 +597,22 @@ void TweenSystem::CancelAll(bool callOnComplete) {
 }
 
 void TweenSystem::OnGameObjectDestroyed(GameObject* go) {
-    if (!perObject_.count(Key(go->id()))) return;
-    const ObjectId id = go->id();
-    for (uint32_t s : active_) {
+    auto it = perObject_.find(Key(go->id()));
+    if (it == perObject_.end()) return;
+    // Unlinked all at once and taken first: letting a tween's captures go may run code that
+    // makes or ends tweens, and destroys objects (which comes back here).
+    std::vector<uint32_t> nested;
+    std::vector<uint32_t>& owned = destroying_++ == 0 ? destroyScratch_ : nested;
+    owned.clear();
+    for (uint32_t s = it->second.head; s != TweenDescr::kNoSlot;) {
         TweenDescr& d = slots_[s];
-        if (d.alive_ && d.bound_ && d.target_ == id) Kill(d);
+        owned.push_back(s);
+        s = d.nextOwned_;
+        d.prevOwned_ = d.nextOwned_ = TweenDescr::kNoSlot;
     }
+    perObject_.erase(it);
+    for (uint32_t s : owned) Kill(slots_[s], false);
+    --destroying_;
 }
 
 // ---------------------------------------------------------------------------------- queries
@@ -584,19 +634,11 @@ const TweenDescr* TweenSystem::Find(uint64_t uniqueId) const {
 }
 
 void TweenSystem::Pause(const GameObject* go) {
-    if (!IsTweening(go)) return;
-    for (uint32_t s : active_) {
-        TweenDescr& d = slots_[s];
-        if (d.alive_ && d.bound_ && d.target_ == go->id()) d.Pause();
-    }
+    ForEachOwned(go, [](TweenDescr& d) { d.Pause(); });
 }
 
 void TweenSystem::Resume(const GameObject* go) {
-    if (!IsTweening(go)) return;
-    for (uint32_t s : active_) {
-        TweenDescr& d = slots_[s];
-        if (d.alive_ && d.bound_ && d.target_ == go->id()) d.Resume();
-    }
+    ForEachOwned(go, [](TweenDescr& d) { d.Resume(); });
 }
 
 void TweenSystem::PauseAll() {

@@ -6,6 +6,10 @@
 // Slots live in a deque, so a TweenDescr& stays put while others are made. A tween that ends
 // during the update keeps its slot (and its callbacks, which may be running) until the update
 // is over; only then can the slot serve a new tween, under a new serial.
+//
+// Each object's tweens are linked through their slots in the order they were made, so what
+// is done to one object's tweens (cancel, pause, resume, its destruction) costs their count,
+// whatever the number of other tweens.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -74,10 +78,16 @@ private:
     bool Write(TweenDescr& d, float ratio);
     bool ReadTarget(TweenDescr& d, Vector4& out);
     // Ends a tween without any callback. Its callbacks are taken apart at once outside an
-    // update, at the update's end inside one.
-    void Kill(TweenDescr& d);
+    // update, at the update's end inside one. `unlink` false: already off its owner's list.
+    void Kill(TweenDescr& d, bool unlink = true);
     // Ends the tweens and then runs the completions that were asked for, in order.
     void CancelSlots(const std::vector<uint32_t>& slots, bool callOnComplete);
+    // The running tweens of `go`, oldest first.
+    std::vector<uint32_t> OwnedSlots(const GameObject* go) const;
+    template <typename F>
+    void ForEachOwned(const GameObject* go, F&& f);
+    void Link(TweenDescr& d);
+    void Unlink(TweenDescr& d);
     void Recycle();
     bool Same(const TweenDescr& d, uint32_t serial) const {
         return d.alive_ && d.serial_ == serial;
@@ -88,7 +98,13 @@ private:
     std::vector<uint32_t> active_;  // in the order they were made
     std::vector<uint32_t> free_;
     std::vector<uint32_t> ended_;  // dead, their slots not yet free
-    std::unordered_map<uint64_t, int> perObject_;
+    struct Owned {
+        uint32_t head = TweenDescr::kNoSlot;
+        uint32_t tail = TweenDescr::kNoSlot;
+    };
+    std::unordered_map<uint64_t, Owned> perObject_;
+    std::vector<uint32_t> destroyScratch_;
+    int destroying_ = 0;
     int aliveCount_ = 0;
     int updating_ = 0;
     long frame_ = -1;

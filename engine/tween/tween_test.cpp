@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -472,6 +474,145 @@ TEST_F(TweenTest, AnExceptionInACallbackEndsThatTweenOnly) {
     EXPECT_EQ(others, 1);
     EXPECT_TRUE(w.log().Contains("boom"));
     EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+// ------------------------------------------------------------------ one object's tweens
+
+// Tweens of two objects made interleaved into reused slots: what is done to one object's
+// tweens reaches all of them, in the order they were made, and none of the other's.
+TEST_F(TweenTest, AnObjectsTweensAreCancelledInTheOrderTheyWereMadeWithOrWithoutCompletion) {
+    for (bool withCompletion : {false, true}) {
+        SCOPED_TRACE(withCompletion ? "with completion" : "without completion");
+        TestWorld world(kDt);
+        GameObject* a = world.Make("a");
+        GameObject* b = world.Make("b");
+        // Free slots in a scrambled order, so that slot order is not the order of making.
+        std::vector<uint64_t> fillers;
+        for (int i = 0; i < 8; ++i) fillers.push_back(Tween::DelayedCall(5.f, [] {}).uniqueId());
+        for (int i : {5, 1, 6, 3, 0}) Tween::Cancel(fillers[size_t(i)]);
+        world.StepFrame();  // frees their slots
+        std::vector<std::string> done;
+        for (int i = 0; i < 4; ++i) {
+            GameObject* owner = i % 2 ? b : a;
+            // One axis per tween: two tweens of one coordinate would read each other's writes.
+            (i < 2 ? Tween::MoveX(owner, 8.f, 1.f) : Tween::MoveY(owner, 8.f, 1.f))
+                .SetOnComplete([&done, i] { done.push_back("move" + std::to_string(i)); });
+            Tween::DelayedCall(owner, 2.f, [&done, i] { done.push_back("call" + std::to_string(i)); });
+        }
+        world.StepFrames(4);
+        Tween::Pause(a);
+        world.StepFrames(2);
+        EXPECT_EQ(a->transform()->position(), Vector3(4, 4, 0)) << "paused, the rest running";
+        EXPECT_EQ(b->transform()->position(), Vector3(6, 6, 0));
+        Tween::Resume(a);
+        Tween::Cancel(a, withCompletion);
+        EXPECT_FALSE(Tween::IsTweening(a));
+        EXPECT_TRUE(Tween::IsTweening(b));
+        if (withCompletion)
+            EXPECT_EQ(done, (std::vector<std::string>{"move0", "call0", "move2", "call2"}));
+        else
+            EXPECT_TRUE(done.empty());
+        done.clear();
+        world.StepFrames(20);
+        EXPECT_EQ(a->transform()->position(), Vector3(4, 4, 0)) << "no jump to the end value";
+        EXPECT_EQ(b->transform()->position(), Vector3(8, 8, 0));
+        EXPECT_EQ(done, (std::vector<std::string>{"move1", "move3", "call1", "call3"}));
+        EXPECT_EQ(Tween::ActiveCount(), 3) << "only the fillers left";
+    }
+}
+
+// Game code destroys objects from inside tween callbacks, its own tween's object included.
+TEST_F(TweenTest, DestroyingObjectsInsideTweenCallbacksDropsTheirTweensAtOnce) {
+    GameObject* parent = w.Make("parent");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 4; ++i) kids.push_back(w.Make("kid", parent));
+    GameObject* later = w.Make("later");
+    int kidUpdates = 0, laterUpdates = 0, selfUpdates = 0, completions = 0;
+    // First in the first update: takes a later object and its own down at once, and the
+    // parent (with its children) at the frame's end.
+    Tween::DelayedCall(go, 0.125f, [&] {
+        DestroyImmediate(later);
+        DestroyImmediate(go);
+        Destroy(parent);
+        ++completions;
+    });
+    for (auto* k : kids)
+        Tween::Value(k, 0.f, 1.f, 1.f).SetOnUpdate([&](float) { ++kidUpdates; }).SetOnComplete([&] {
+            ++completions;
+        });
+    Tween::Value(later, 0.f, 1.f, 1.f).SetOnUpdate([&](float) { ++laterUpdates; });
+    GameObject* self = w.Make("self");
+    Tween::Value(self, 0.f, 1.f, 1.f).SetOnUpdate([&](float) {
+        ++selfUpdates;
+        DestroyImmediate(self);
+    });
+    Tween::Value(self, 0.f, 1.f, 1.f).SetOnUpdate([&](float) { ++selfUpdates; });
+    w.StepFrame();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(selfUpdates, 1) << "its sibling tween went with the object";
+    EXPECT_EQ(laterUpdates, 0) << "destroyed before its turn in the same update";
+    EXPECT_EQ(kidUpdates, 4) << "the parent goes at the frame's end";
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+    w.StepFrames(10);
+    EXPECT_EQ(kidUpdates, 4);
+    EXPECT_EQ(completions, 1);
+
+    // The slots are free and the books clean: new tweens on new objects run normally.
+    GameObject* fresh = w.Make("fresh");
+    Tween::MoveY(fresh, 1.f, 0.25f);
+    Tween::MoveZ(fresh, 1.f, 0.25f);
+    w.StepFrames(3);
+    EXPECT_EQ(fresh->transform()->position(), Vector3(0, 1, 1));
+    EXPECT_TRUE(w.log().Lines().empty());
+}
+
+// An object's tween that cancels its own object from a callback, with completion: each of the
+// object's tweens completes exactly once, the running one included.
+TEST_F(TweenTest, CancellingItsOwnObjectFromACallbackCompletesEachTweenOnce) {
+    std::vector<int> done;
+    Tween::Value(go, 0.f, 1.f, 1.f)
+        .SetOnUpdate([&](float) { Tween::Cancel(go, true); })
+        .SetOnComplete([&] { done.push_back(0); });
+    Tween::DelayedCall(go, 1.f, [&] { done.push_back(1); });
+    Tween::MoveX(go, 1.f, 1.f).SetOnComplete([&] {
+        done.push_back(2);
+        Tween::Cancel(go, true);  // re-entered: finds nothing left
+    });
+    w.StepFrames(12);
+    EXPECT_EQ(done, (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(Tween::IsTweening(go));
+    EXPECT_EQ(go->transform()->position().x, 0.f);
+}
+
+// Runs code when the callback holding it is let go, as a capture's destructor may.
+struct OnRelease {
+    std::function<void()> fn;
+    ~OnRelease() {
+        if (fn) fn();
+    }
+};
+
+TEST_F(TweenTest, ACaptureLetGoAsItsObjectDiesMayMakeAndCancelThatObjectsTweens) {
+    GameObject* doomed = w.Make("doomed");
+    int completions = 0, made = 0;
+    bool tweeningAfterCancel = false;
+    uint64_t sibling = 0;
+    auto release = std::make_shared<OnRelease>();
+    Tween::DelayedCall(doomed, 1.f, [release] {});
+    sibling = Tween::DelayedCall(doomed, 1.f, [&] { ++completions; }).uniqueId();
+    release->fn = [&] {
+        Tween::DelayedCall(doomed, 0.f, [&] { ++made; });
+        Tween::Cancel(sibling, true);
+        tweeningAfterCancel = Tween::IsTweening(doomed);
+    };
+    release.reset();
+    DestroyImmediate(doomed);
+    EXPECT_EQ(completions, 1) << "cancelled with its completion from inside the destroy";
+    EXPECT_TRUE(tweeningAfterCancel) << "the tween made then is still on the books";
+    w.StepFrames(2);
+    EXPECT_EQ(made, 0) << "a tween of a destroyed object never runs";
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+    EXPECT_TRUE(w.log().Lines().empty());
 }
 
 // ---------------------------------------------------------------------------------- rotation

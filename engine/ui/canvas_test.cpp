@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/testing/test_world.h"
@@ -9,6 +13,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -243,6 +248,40 @@ TEST_F(CanvasTest, TextKeepsItsUtf8AndScalesItsSize) {
     std::vector<UIVertex> tris;
     t->PopulateMesh(tris);
     EXPECT_TRUE(tris.empty());
+}
+
+// The system lists canvases in the order they were (last) enabled, through enough switching off
+// and on, disabling and destroying to make it close up its list more than once.
+TEST_F(CanvasTest, CanvasesStayInEnableOrderThroughTogglesAndDestroys) {
+    auto& sys = tw.world().GetSystem<UISystem>();
+    std::vector<Canvas*> expected{canvas};
+    for (int i = 0; i < 40; ++i)
+        expected.push_back(GameObject::CreateWithRect("C" + std::to_string(i))->AddComponent<Canvas>());
+    ASSERT_EQ(sys.Canvases(), expected);
+    for (int round = 0; round < 60; ++round) {
+        Canvas* c = expected[size_t(round * 7 % int(expected.size()))];
+        expected.erase(std::find(expected.begin(), expected.end(), c));
+        switch (round % 3) {
+            case 0:
+                c->set_enabled(false);
+                ASSERT_EQ(sys.Canvases(), expected);
+                c->set_enabled(true);
+                expected.push_back(c);
+                break;
+            case 1:
+                c->gameObject()->SetActive(false);
+                ASSERT_EQ(sys.Canvases(), expected);
+                c->gameObject()->SetActive(true);
+                expected.push_back(c);
+                break;
+            default:
+                DestroyImmediate(c->gameObject());
+                break;
+        }
+        ASSERT_EQ(sys.Canvases(), expected) << "round " << round;
+    }
+    tw.StepFrame();
+    EXPECT_EQ(sys.Canvases(), expected);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "engine/ui/ui_system.h"
 
-#include <algorithm>
-
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -16,18 +14,40 @@ void UISystem::PlaceAll() {
 }
 
 void UISystem::Add(Canvas* c) {
+    if (!c || c->id().generation == 0) return;
+    // A canvas enabled again goes to the end, as the newest.
     Remove(c);
+    index_[Key(c->id())] = canvases_.size();
     canvases_.emplace_back(c);
 }
 
 void UISystem::Remove(Canvas* c) {
-    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
-                                   [c](const Ref<Canvas>& r) { return !r || r.get() == c; }),
-                    canvases_.end());
+    if (!c) return;
+    auto it = index_.find(Key(c->id()));
+    if (it == index_.end()) return;
+    canvases_[it->second].reset();
+    index_.erase(it);
+    ++holes_;
+    if (holes_ > 16 && holes_ > canvases_.size() / 2) Compact();
+}
+
+void UISystem::Compact() {
+    size_t w = 0;
+    index_.clear();
+    for (auto& ref : canvases_) {
+        // A canvas destroyed without being disabled is dropped here too.
+        Canvas* c = ref.get();
+        if (!c) continue;
+        index_[Key(c->id())] = w;
+        canvases_[w++] = ref;
+    }
+    canvases_.resize(w);
+    holes_ = 0;
 }
 
 std::vector<Canvas*> UISystem::Canvases() const {
     std::vector<Canvas*> out;
+    out.reserve(canvases_.size() - holes_);
     for (auto& r : canvases_)
         if (Canvas* c = r.get()) out.push_back(c);
     return out;

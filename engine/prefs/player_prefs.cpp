@@ -36,6 +36,13 @@ void PlayerPrefs::Open(const std::string& path) {
     });
 }
 
+PlayerPrefs::Batch::Batch() : store_(Store().serial()) { Store().BeginBatch(); }
+
+PlayerPrefs::Batch::~Batch() {
+    // The store it began on may have been replaced, and closing it committed the batch.
+    if (s_store && s_store->serial() == store_) s_store->EndBatch();
+}
+
 void PlayerPrefs::UseInMemory() { s_store = PrefsStore::InMemory(); }
 
 int PlayerPrefs::GetInt(const std::string& key, int def) { return Store().GetInt(key, def); }

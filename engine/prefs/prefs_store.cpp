@@ -111,9 +111,16 @@ bool PrefsStore::Value::operator==(const Value& o) const {
     return false;
 }
 
-PrefsStore::PrefsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+PrefsStore::PrefsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {
+    static uint64_t s_next = 0;
+    serial_ = ++s_next;
+}
 
 PrefsStore::~PrefsStore() {
+    if (batchDepth_ > 0) {
+        batchDepth_ = 1;
+        EndBatch();
+    }
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     sqlite3_finalize(deleteAll_);
@@ -484,7 +491,8 @@ void PrefsStore::Changed(const std::string& key) {
 }
 
 void PrefsStore::Sync() {
-    if (!fileBacked_ || !has_unsaved_changes()) return;
+    // A batch's changes wait in `dirty_` and go in as one transaction at its end.
+    if (batchDepth_ > 0 || !fileBacked_ || !has_unsaved_changes()) return;
     // Still out of reach: the outage was logged when it began.
     if (!db_ && !Reconnect()) return;
     std::string cause;
@@ -569,7 +577,20 @@ bool PrefsStore::WritePending(std::string& cause) {
     return true;
 }
 
+void PrefsStore::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    Sync();
+    if (flushPending_) {
+        flushPending_ = false;
+        Flush();
+    }
+}
+
 void PrefsStore::Flush() {
+    if (batchDepth_ > 0) {
+        flushPending_ = true;
+        return;
+    }
     Sync();
     if (!db_ || options_.readOnly) return;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
-// One preferences file: typed key-value pairs kept in SQLite, every change committed on its own.
+// One preferences file: typed key-value pairs kept in SQLite, every change committed on its own
+// unless it is made inside a batch.
 //
 // The player's progress lives here, so the store never gives up an intact file:
 // - A file is moved aside (path + ".corrupt-<n>") only when SQLite reports it damaged
@@ -14,6 +15,7 @@
 //
 // Not thread-safe by design: a store is used from the main thread only (other threads post their
 // work to it through MainThread::Post).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,8 +58,8 @@ public:
     float GetFloat(const std::string& key, float def) const;
     std::string GetString(const std::string& key, const std::string& def) const;
 
-    // Each set is committed before it returns (or kept for the next attempt when the file can't
-    // take it). Setting a key as another type replaces both its value and its type.
+    // Each set outside a batch is committed before it returns (or kept for the next attempt when
+    // the file can't take it). Setting a key as another type replaces both its value and its type.
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
@@ -69,6 +71,16 @@ public:
     // power cut, and folds the journal back into the main file (a checkpoint), so a damaged
     // journal can only cost what was set after it.
     void Flush();
+
+    // Between BeginBatch and the matching EndBatch (batches nest), sets and deletes are read
+    // back at once but reach the file together in one transaction at the end: a process killed
+    // before then keeps none of them. A Flush asked for inside a batch runs once, at its end.
+    // A store closed inside a batch writes it.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+    bool in_batch() const { return batchDepth_ > 0; }
+    // Tells stores apart, also when one is freed and another takes its address.
+    uint64_t serial() const { return serial_; }
 
     // Sorted by key.
     std::vector<Entry> All() const;
@@ -137,6 +149,9 @@ private:
     std::map<std::string, Value> base_;
     bool failing_ = false;
     WriteObserver observer_;
+    uint64_t serial_ = 0;
+    int batchDepth_ = 0;
+    bool flushPending_ = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,111 @@ TEST_F(PrefsFile, PlayerPrefsFacadeAndReset) {
     PlayerPrefs::DeleteAll();
     Statics::ResetAll();
     EXPECT_TRUE(PrefsStore::Open(path_)->All().empty());
+}
+
+// Runs `body` in a child process that is then killed, as a phone kills a game, with the store
+// `body` returns still open.
+template <typename F>
+void InKilledProcess(F&& body) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::unique_ptr<PrefsStore> open = body();
+        kill(getpid(), SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST_F(PrefsFile, ABatchReachesTheFileWholeOrNotAtAll) {
+    InKilledProcess([&] {
+        auto store = PrefsStore::Open(path_);
+        store->SetInt("before", 1);
+        store->BeginBatch();
+        store->SetInt("Fish_1", 0);
+        store->SetInt("Fish_0", 2);
+        store->DeleteKey("before");
+        store->Flush();
+        // Read back inside the batch, not yet in the file.
+        if (store->GetInt("Fish_0", 0) != 2 || store->HasKey("before")) _exit(4);
+        return store;
+    });
+    {
+        auto store = PrefsStore::Open(path_);
+        EXPECT_EQ(store->GetInt("before", 0), 1) << "the set before the batch was durable alone";
+        EXPECT_FALSE(store->HasKey("Fish_1"));
+        EXPECT_FALSE(store->HasKey("Fish_0"));
+    }
+
+    InKilledProcess([&] {
+        auto store = PrefsStore::Open(path_);
+        store->BeginBatch();
+        store->BeginBatch();
+        store->SetInt("Fish_1", 0);
+        store->EndBatch();  // the inner end commits nothing
+        store->SetInt("Fish_0", 2);
+        store->EndBatch();
+        // Outside the batch again every set is durable on its own.
+        store->SetString("__RODI__", "True");
+        return store;
+    });
+    auto store = PrefsStore::Open(path_);
+    EXPECT_EQ(store->GetInt("Fish_1", -1), 0);
+    EXPECT_EQ(store->GetInt("Fish_0", -1), 2);
+    EXPECT_EQ(store->GetString("__RODI__", ""), "True");
+}
+
+TEST_F(PrefsFile, AFlushInsideABatchRunsOnceAtItsEnd) {
+    auto store = PrefsStore::Open(path_);
+    store->SetInt("k", 1);
+    std::error_code ec;
+    store->BeginBatch();
+    EXPECT_TRUE(store->in_batch());
+    for (int i = 0; i < 5; ++i) {
+        store->SetInt("k" + std::to_string(i), i);
+        store->Flush();
+    }
+    EXPECT_GT(fs::file_size(path_ + "-wal", ec), 0u) << "nothing was flushed inside the batch";
+    store->EndBatch();
+    EXPECT_FALSE(store->in_batch());
+    EXPECT_EQ(fs::file_size(path_ + "-wal", ec), 0u) << "the flush asked for ran at the end";
+    store->EndBatch();  // an end without a batch does nothing
+    store.reset();
+    EXPECT_EQ(PrefsStore::Open(path_)->GetInt("k4", 0), 4);
+}
+
+TEST_F(PrefsFile, PlayerPrefsBatchCommitsOnItsOwnStoreOnly) {
+    PlayerPrefs::Open(path_);
+    {
+        PlayerPrefs::Batch outer;
+        PlayerPrefs::SetInt("a", 1);
+        {
+            PlayerPrefs::Batch inner;
+            PlayerPrefs::SetInt("b", 2);
+        }
+        EXPECT_TRUE(PlayerPrefs::Store().in_batch());
+        // Replacing the store closes it, which commits what the batch had.
+        PlayerPrefs::Open(path_);
+        EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+        PlayerPrefs::Batch onTheNewStore;
+        EXPECT_TRUE(PlayerPrefs::Store().in_batch());
+    }
+    EXPECT_FALSE(PlayerPrefs::Store().in_batch());
+    {
+        std::optional<PlayerPrefs::Batch> old;
+        old.emplace();
+        PlayerPrefs::UseInMemory();
+        PlayerPrefs::Batch fresh;
+        old.reset();
+        EXPECT_TRUE(PlayerPrefs::Store().in_batch()) << "the old batch ended nothing on the new store";
+    }
+    EXPECT_FALSE(PlayerPrefs::Store().in_batch());
+    Statics::ResetAll();
+    auto store = PrefsStore::Open(path_);
+    EXPECT_EQ(store->GetInt("a", 0), 1);
+    EXPECT_EQ(store->GetInt("b", 0), 2);
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ void RewardedObjectManager::set_FirstRunInit(bool value) {
 
 void RewardedObjectManager::Initialize() {
     if (FirstRunInit()) return;
+    // Every kind's row and the mark that they are written reach the file together: one sync
+    // instead of one per item, and a run cut short leaves no half-written first run.
+    PlayerPrefs::Batch batch;
     for (MiniGameTypes kind : RewardedLevelTypes()) WriteDefaultRow(kind);
     set_FirstRunInit(true);
 }
@@ -47,6 +50,7 @@ bool RewardedObjectManager::IsItemOfKind(MiniGameTypes miniGameType, int itemId)
 }
 
 void RewardedObjectManager::WriteDefaultRow(MiniGameTypes miniGameType) {
+    PlayerPrefs::Batch batch;
     const int count = GetItemCount(miniGameType);
     for (int i = 1; i < count; ++i) {
         PlayerPrefs::SetInt(CastItemDataToString(miniGameType, i),

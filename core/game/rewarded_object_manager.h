@@ -1,6 +1,7 @@
 #pragma once
 // Per minigame kind, the state of each rewarded item in the preferences store ("<kind>_<item>")
-// and which item is selected. Every item write is flushed at once.
+// and which item is selected. Every item write is flushed at once; a kind's default row, and
+// the first run's rows, are written as one.
 #include <map>
 #include <string>
 #include <vector>

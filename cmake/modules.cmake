@@ -50,11 +50,12 @@ function(bramble_library name dir)
   set_property(GLOBAL PROPERTY BRAMBLE_DEPS_${name} ${ARG_DEPS})
 endfunction()
 
-# A test kit: every .cpp under <dir>/testing.
+# A test kit: every .cpp under <dir>/testing but the test programs' main (see bramble_tests).
 function(bramble_test_kit name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _kit CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/testing/*.cpp)
   list(FILTER _kit EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER _kit EXCLUDE REGEX "/test_main\\.cpp$")
   if(NOT _kit)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS} GTest::gtest)
@@ -67,6 +68,12 @@ function(bramble_test_kit name dir)
   set_property(GLOBAL PROPERTY BRAMBLE_DEPS_${name} ${ARG_DEPS})
 endfunction()
 
+# The main of every test program: it holds each test to the error lines it declares.
+function(bramble_test_main)
+  add_library(bramble_test_main STATIC ${CMAKE_SOURCE_DIR}/engine/testing/test_main.cpp)
+  target_link_libraries(bramble_test_main PUBLIC engine_testing GTest::gtest GTest::gmock)
+endfunction()
+
 # One test program for every *_test.cpp under a folder, registered with CTest case by case.
 function(bramble_tests name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -75,7 +82,7 @@ function(bramble_tests name dir)
     return()
   endif()
   add_executable(${name} ${_tests})
-  bramble_link(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  bramble_link(${name} PRIVATE ${ARG_DEPS} bramble_test_main GTest::gtest GTest::gmock)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

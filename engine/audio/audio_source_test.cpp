@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace engine {
@@ -89,6 +90,7 @@ TEST_F(AudioSourceTest, OggLengthFromItsFirstAndLastPages) {
 
     // Anything else is a silent clip, with a line in the log.
     std::ofstream(dir / "junk.ogg", std::ios::binary) << "not a sound";
+    engine::testing::ExpectError expected("can't read");
     auto junk = AudioClip::LoadFile((dir / "junk.ogg").string());
     EXPECT_TRUE(junk->isSilent());
     EXPECT_EQ(junk->length(), 0.f);
@@ -154,6 +156,7 @@ TEST_F(AudioSourceTest, TimePausesOneShotsAndTheFrozenGame) {
 }
 
 TEST_F(AudioSourceTest, MissingClipsPlaySilenceAndDisabledSourcesDoNotPlay) {
+    engine::testing::ExpectError expected("AudioClip 'no_such_sound' not found");
     AudioClip* missing = AudioClip::Load("no_such_sound");
     EXPECT_TRUE(tw.log().Contains("AudioClip 'no_such_sound' not found"));
     EXPECT_EQ(missing->length(), 0.f);

@@ -20,6 +20,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -458,6 +459,7 @@ TEST(PngTest, WriteThenReadKeepsPixelsAndOrientation) {
     auto tex = Texture2D::LoadFile(file.string());
     ASSERT_NE(tex, nullptr);
     EXPECT_EQ(tex->pixels(), px);
+    engine::testing::ExpectError expected("PNG: 6 pixels don't make a 4x2 image");
     EXPECT_FALSE(WritePng(file.string(), px, 4, 2));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/content/binding.h"
 #include "engine/content/registry.h"
 #include "engine/core/statics.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/rect_transform.h"
 
@@ -369,6 +370,7 @@ TEST_F(ContentTest, WorldLoadSceneReadsTheSceneFolder) {
     EXPECT_NE(Root("Manager"), nullptr);
     EXPECT_TRUE(Content::HasScene("main"));
     EXPECT_FALSE(Content::HasScene("nowhere"));
+    engine::testing::ExpectError expected("Scene 'nowhere' couldn't be loaded");
     w.world().LoadScene("nowhere");
     w.StepFrame();
     EXPECT_TRUE(w.log().Contains("Scene 'nowhere' couldn't be loaded"));
@@ -381,6 +383,9 @@ TEST_F(ContentTest, FieldsThatAreFineStillApplyNextToABadOne) {
         "components": [{"type": "CtProbe", "fields": {"_count": 5, "_color": 1, "_label": "ok"}},
                        {"type": "Nope"}, {"type": "CtOther", "fields": {"_n": 2}}]}]})");
     Content::SetRoot(dir.root().string());
+    engine::testing::ExpectError lava("/Root layer: unknown layer name \"Lava\"");
+    engine::testing::ExpectError colour("/Root [CtProbe]._color: expected a colour");
+    engine::testing::ExpectError nope("/Root [Nope]: unknown component type");
     ASSERT_TRUE(Content::LoadSceneFile("scenes/s.json"));
     EXPECT_EQ(Errors(w.log()).size(), 3u);
     GameObject* root = Root("Root");
@@ -540,6 +545,9 @@ TEST_F(ContentTest, BadContentGivesOneLineNamingFilePathAndField) {
         TempContent dir;
         for (auto& [path, text] : c.files) dir.Write(path, text);
         Content::SetRoot(dir.root().string());
+        const std::string line = c.line;
+        engine::testing::ExpectError expected(
+            line.ends_with("...") ? line.substr(0, line.size() - 3) : line);
         const std::string load = c.load;
         if (load.rfind("scenes/", 0) == 0)
             Content::LoadSceneFile(load);

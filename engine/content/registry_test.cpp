@@ -4,6 +4,7 @@
 
 #include "engine/content/binding.h"
 #include "engine/content/content.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace registry_test {
@@ -172,9 +173,11 @@ TEST_F(RegistryTest, BindingsCallByNameAndReportWhatTheyCannotCall) {
     EXPECT_TRUE(setActive.Invoke());
     EXPECT_FALSE(child->activeSelf());
 
+    engine::testing::ExpectError notFound("Operation \"Nope\" not found on '/Root/Child#RtArgs'");
     OperationBinding unknown{a, "Nope", {}, {}, false};
     EXPECT_FALSE(unknown.Invoke());
     EXPECT_TRUE(w.log().Contains("Operation \"Nope\" not found on '/Root/Child#RtArgs'"));
+    engine::testing::ExpectError noTarget("Operation \"Ping\" not called: the binding has no target");
     OperationBinding none{nullptr, "Ping", {}, {}, false};
     EXPECT_FALSE(none.Invoke());
     EXPECT_TRUE(w.log().Contains("Operation \"Ping\" not called: the binding has no target"));

@@ -2,6 +2,12 @@
 // Multicast event with the semantics of a managed-language delegate: handlers run in subscription
 // order over the list as it stood when the raise began, so a handler may add or remove handlers
 // (itself included) and raise the event again without disturbing the raise in progress.
+//
+// A subscription made by or on behalf of an engine object (a bound method of a component, or a
+// handler whose owner is one) holds that object's handle, not its address: once the object is
+// destroyed the subscription is skipped, and the raise that finds it dead drops it. A destroyed
+// subscriber that forgot to unsubscribe is therefore never called. Subscribers that are not
+// engine objects are held by address and must remove themselves before they die.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +15,8 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+#include "engine/core/object.h"
 
 namespace engine {
 
@@ -46,13 +54,25 @@ public:
     Event& operator=(const Event&) = delete;
 
     EventToken Add(Handler fn, const void* owner = nullptr) {
-        return AddEntry(std::move(fn), owner, detail::MethodKey{});
+        return AddEntry(std::move(fn), owner, detail::MethodKey{}, false, ObjectId{});
+    }
+    // An engine object's handler lives as long as its owner does.
+    template <typename O, typename = std::enable_if_t<std::is_base_of_v<Object, O>>>
+    EventToken Add(Handler fn, O* owner) {
+        if (!owner) return AddEntry(std::move(fn), nullptr, detail::MethodKey{}, false, ObjectId{});
+        return AddEntry(std::move(fn), owner, detail::MethodKey{}, true, owner->id());
     }
 
     template <typename C, typename R, typename... P>
     EventToken Add(C* object, R (C::*method)(P...)) {
+        bool guarded = false;
+        ObjectId guard;
+        if constexpr (std::is_base_of_v<Object, C>) {
+            guarded = object != nullptr;
+            if (object) guard = object->id();
+        }
         return AddEntry([object, method](Args... a) { (object->*method)(a...); }, object,
-                        detail::MethodKey::Of(method));
+                        detail::MethodKey::Of(method), guarded, guard);
     }
 
     // Removes the most recent matching subscription, as `-=` does; an absent one is harmless.
@@ -78,13 +98,30 @@ public:
 
     void Clear() { entries_.reset(); }
 
-    bool HasListeners() const { return entries_ && !entries_->empty(); }
-    int Count() const { return entries_ ? static_cast<int>(entries_->size()) : 0; }
+    // Subscriptions whose object has died are not counted, dropped or not.
+    bool HasListeners() const { return Count() > 0; }
+    int Count() const {
+        if (!entries_) return 0;
+        int n = 0;
+        for (auto& e : *entries_)
+            if (e.Alive()) ++n;
+        return n;
+    }
 
     void Raise(Args... args) const {
         std::shared_ptr<const List> snapshot = entries_;
         if (!snapshot) return;
-        for (auto& e : *snapshot) e.fn(args...);
+        bool sawDead = false;
+        // Liveness is checked at each call, so a handler that destroys a later subscriber
+        // outright keeps that one from being called in the same raise.
+        for (auto& e : *snapshot) {
+            if (!e.Alive()) {
+                sawDead = true;
+                continue;
+            }
+            e.fn(args...);
+        }
+        if (sawDead) DropDead();
     }
     void operator()(Args... args) const { Raise(args...); }
 
@@ -94,15 +131,29 @@ private:
         Handler fn;
         const void* owner;
         detail::MethodKey key;
+        bool guarded;  // tied to the engine object `guard`
+        ObjectId guard;
+        bool Alive() const { return !guarded || Object::Resolve(guard) != nullptr; }
     };
     using List = std::vector<Entry>;
 
-    EventToken AddEntry(Handler fn, const void* owner, detail::MethodKey key) {
+    EventToken AddEntry(Handler fn, const void* owner, detail::MethodKey key, bool guarded,
+                        ObjectId guard) {
         auto next = entries_ ? std::make_shared<List>(*entries_) : std::make_shared<List>();
         uint64_t id = detail::NextEventTokenId();
-        next->push_back(Entry{id, std::move(fn), owner, key});
+        next->push_back(Entry{id, std::move(fn), owner, key, guarded, guard});
         entries_ = std::move(next);
         return EventToken{id};
+    }
+
+    // Works on the list as it stands after the raise, which handlers may have changed.
+    void DropDead() const {
+        if (!entries_) return;
+        auto next = std::make_shared<List>();
+        next->reserve(entries_->size());
+        for (auto& e : *entries_)
+            if (e.Alive()) next->push_back(e);
+        entries_ = std::move(next);
     }
 
     template <typename Pred>
@@ -119,7 +170,8 @@ private:
         return false;
     }
 
-    std::shared_ptr<const List> entries_;
+    // Raising is const to its callers; dropping the dead along the way is bookkeeping.
+    mutable std::shared_ptr<const List> entries_;
 };
 
 }  // namespace engine

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/world.h"
+#include "engine/testing/test_world.h"
 
 namespace engine {
 namespace {
@@ -78,6 +82,82 @@ TEST(Event, RemoveOwnerDropsAllOfItsSubscriptions) {
     e.Raise(2);
     EXPECT_EQ(log, (std::vector<std::string>{"b2"}));
     EXPECT_EQ(e.Count(), 1);
+}
+
+// A script that subscribes in Start and never unsubscribes, as game code that forgets to would.
+class Subscriber : public Script {
+public:
+    Event<int>* event = nullptr;
+    std::vector<std::string>* log = nullptr;
+    void Start() override { event->Add(this, &Subscriber::On); }
+    void On(int v) { log->push_back(name() + std::to_string(v)); }
+};
+
+class EventLivenessTest : public ::testing::Test {
+protected:
+    Subscriber* Make(const std::string& name) {
+        auto* s = tw.MakeWith<Subscriber>(name);
+        s->event = &event;
+        s->log = &log;
+        return s;
+    }
+    testing::TestWorld tw;
+    Event<int> event;
+    std::vector<std::string> log;
+};
+
+TEST_F(EventLivenessTest, DestroyedScriptIsNeverCalledAndItsSubscriptionIsDropped) {
+    Make("a");
+    Subscriber* b = Make("b");
+    Make("c");
+    tw.StepFrame();
+    ASSERT_EQ(event.Count(), 3);
+    tw.world().Destroy(b->gameObject());
+    tw.StepFrame();  // the object is freed at the end of this frame
+    tw.StepFrame();
+    event.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "c1"}));
+    EXPECT_EQ(event.Count(), 2);
+    log.clear();
+    event.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2", "c2"}));
+}
+
+TEST_F(EventLivenessTest, HandlerOwnedByAScriptDiesWithIt) {
+    Subscriber* owner = Make("owner");
+    tw.StepFrame();
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    event.Add([this, held](int v) { log.push_back("owned" + std::to_string(v)); }, owner);
+    held.reset();
+    event.Add([this](int v) { log.push_back("free" + std::to_string(v)); });
+    tw.world().DestroyImmediate(owner->gameObject());
+    EXPECT_FALSE(watch.expired());  // still listed until a raise finds it dead
+    event.Raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"free3"}));
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(event.Count(), 1);
+}
+
+TEST_F(EventLivenessTest, SubscriberDestroyedOutrightByAnEarlierHandlerIsSkippedInTheSameRaise) {
+    Subscriber* a = Make("a");
+    Subscriber* b = Make("b");
+    event.Add([&](int) { tw.world().DestroyImmediate(b->gameObject()); }, a);
+    tw.StepFrame();  // a and b subscribe behind the handler that destroys b
+    event.Raise(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"a4"}));
+    EXPECT_EQ(event.Count(), 2);
+}
+
+TEST_F(EventLivenessTest, RemovalByOwnerAndMethodStillWorksForLiveScripts) {
+    Subscriber* a = Make("a");
+    tw.StepFrame();
+    event.Add([this](int) { log.push_back("lambda"); }, a);
+    EXPECT_TRUE(event.Remove(a, &Subscriber::On));
+    event.Raise(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"lambda"}));
+    event.RemoveOwner(a);
+    EXPECT_FALSE(event.HasListeners());
 }
 
 }  // namespace

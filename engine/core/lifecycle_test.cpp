@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace engine {
@@ -288,6 +289,7 @@ TEST_F(LifecycleTest, SceneLoadReplacesAtFrameEndAndKeepsDontDestroyOnLoad) {
     EXPECT_NE(GameObject::Find("fresh"), nullptr);
     EXPECT_EQ(Take().back(), "gone.OnDestroy");
 
+    testing::ExpectError expected("Scene 'Nowhere' couldn't be loaded");
     SceneManager::LoadScene("Nowhere");
     w.StepFrame();
     EXPECT_TRUE(w.log().Contains("Scene 'Nowhere' couldn't be loaded"));
@@ -297,6 +299,7 @@ TEST_F(LifecycleTest, SceneLoadReplacesAtFrameEndAndKeepsDontDestroyOnLoad) {
 TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     GameObject* go = w.Make("thrower");
     auto* p = go->AddComponent<Probe>();
+    testing::ExpectError expected("Exception in Update of 'thrower': boom");
     p->onUpdate = [](Probe*) { throw std::runtime_error("boom"); };
     w.StepFrame();
     EXPECT_TRUE(w.log().Contains("boom"));
@@ -315,6 +318,7 @@ TEST_F(LifecycleTest, WorkPostedFromAnotherThreadRunsOnTheNextFrame) {
 TEST_F(LifecycleTest, LayerOutsideRangeIsRefused) {
     GameObject* go = w.Make("g");
     go->set_layer(5);
+    testing::ExpectError expected("GameObject 'g': layer 32 is outside 0-31");
     go->set_layer(32);
     EXPECT_EQ(go->layer(), 5);
     EXPECT_TRUE(w.log().Contains("outside 0-31"));

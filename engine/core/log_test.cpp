@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/testing/expect_error.h"
+
 namespace engine {
 namespace {
 
@@ -45,6 +47,7 @@ TEST_F(LogTest, MinimumLevelDropsLowerLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(LogLevelName(c.minimum));
+        testing::ExpectError expected("e 4");
         LogCapture log;
         Log::SetMinimumLevel(c.minimum);
         WriteOneOfEach();
@@ -59,6 +62,7 @@ TEST_F(LogTest, MinimumLevelDropsLowerLines) {
 
 TEST_F(LogTest, EachHelperWritesItsLevel) {
     LogCapture log;
+    testing::ExpectError expected("e 4");
     WriteOneOfEach();
     auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 4u);
@@ -112,6 +116,7 @@ TEST_F(LogTest, ConsoleWritesLevelAndTextToStderrWhenOn) {
     Log::SetMinimumLevel(LogLevel::Error);
     Log::Info("below the minimum");
     Log::SetConsole(false);
+    testing::ExpectError expected("console off");
     Log::Error("console off");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[warning] hello there\n");
 }
@@ -131,6 +136,7 @@ TEST_F(LogTest, ManyThreadsLoseNoLineAndNeverInterleave) {
     });
     LogCapture capture;
 
+    testing::ExpectError expected(" end");
     std::latch start(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/assert.h"
+
 namespace engine {
 
 struct ObjectId {
@@ -54,8 +56,13 @@ public:
         Object* o = Object::Resolve(id_);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through a handle whose object died is a programming error: test the handle first.
+    T* operator->() const {
+        T* p = get();
+        ENGINE_ASSERT(p != nullptr, nullptr);
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }

@@ -13,7 +13,7 @@ std::atomic<World*> g_current{nullptr};
 
 // Game callbacks never unwind into the frame loop: a throw is logged and the frame goes on.
 template <typename F>
-void Guard(const char* what, const Object* who, F&& f) {
+void Guard(const char* what, const Component* who, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {

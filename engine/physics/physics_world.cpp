@@ -55,7 +55,7 @@ bool SameScale(const Vector3& a, const Vector3& b) {
 
 // Game callbacks never unwind into the physics step.
 template <typename F>
-void Guard(const char* what, const Object* who, F&& f) {
+void Guard(const char* what, const Component* who, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {

@@ -20,6 +20,7 @@
 #include "engine/core/statics.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/testing/expect_error.h"
 
 namespace engine {
 namespace {
@@ -159,6 +160,7 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideAndReplaced) {
         SCOPED_TRACE(c.name);
         ++n;
         WriteFile(c.bytes);
+        testing::ExpectError expected("is unreadable");
         LogCapture log;
         auto store = PrefsStore::Open(path_);
         ASSERT_FALSE(store->in_memory());
@@ -187,6 +189,7 @@ TEST_F(PrefsFile, DatabaseOfAnotherShapeIsMovedAside) {
               SQLITE_OK);
     sqlite3_close(db);
 
+    testing::ExpectError expected("is unreadable (table prefs has no column named key)");
     LogCapture log;
     auto store = PrefsStore::Open(path_);
     EXPECT_FALSE(store->in_memory());
@@ -202,6 +205,7 @@ TEST_F(PrefsFile, UnusablePathFallsBackToMemoryWithAnError) {
     // A regular file where the store's folder should be: nothing can be created under it.
     std::ofstream((dir_ / "blocker").string()) << "x";
     std::string path = (dir_ / "blocker" / "prefs.db").string();
+    testing::ExpectError expected("Prefs: cannot open a store at " + path);
     LogCapture log;
     auto store = PrefsStore::Open(path);
     EXPECT_TRUE(store->in_memory());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace engine {
@@ -333,6 +334,8 @@ TEST(RoutineOwnership, StartingOnAnInactiveObjectIsAnError) {
     host->gameObject()->SetActive(false);
     auto token = std::make_shared<int>();
     int ticks = 0;
+    testing::ExpectError expected(
+        "Coroutine couldn't be started because the game object 'sleeper' is inactive!");
     RoutineHandle h = host->StartCoroutine(CountFrames(&ticks, token));
     EXPECT_TRUE(w.log().Contains(
         "Coroutine couldn't be started because the game object 'sleeper' is inactive!"));
@@ -446,6 +449,7 @@ TEST(RoutineExceptions, AThrowIsLoggedAndEndsThatRoutineOnly) {
         int ticks = 0;
         host->StartCoroutine(CountFrames(&ticks, nullptr));
         auto token = std::make_shared<int>();
+        testing::ExpectError expected(c.message);
         RoutineHandle h = host->StartCoroutine(c.make(token));
         w.StepFrames(4);
         EXPECT_EQ(w.log().Count(c.message), 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/rect_transform.h"
@@ -457,6 +458,7 @@ TEST_F(TweenTest, AMissingTargetLogsAnErrorAndStillCompletes) {
     for (const Case& c : cases) {
         w.log().Clear();
         int completions = 0;
+        testing::ExpectError expected("Tween::");
         c.make().SetOnComplete([&] { ++completions; });
         EXPECT_EQ(w.log().Lines().size(), 1u) << c.name;
         EXPECT_EQ(w.log().Lines().at(0).level, LogLevel::Error) << c.name;
@@ -468,6 +470,7 @@ TEST_F(TweenTest, AMissingTargetLogsAnErrorAndStillCompletes) {
 
 TEST_F(TweenTest, AnExceptionInACallbackEndsThatTweenOnly) {
     int others = 0;
+    testing::ExpectError expected("Exception in a tween callback: boom");
     Tween::Value(go, 0.f, 1.f, 1.f).SetOnUpdate([](float) { throw std::runtime_error("boom"); });
     Tween::DelayedCall(0.25f, [&] { ++others; });
     w.StepFrames(3);

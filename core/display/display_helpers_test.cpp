@@ -9,12 +9,14 @@
 #include "core/display/snap_shot.h"
 #include "core/display/test_manager.h"
 #include "core/levels/level_manager.h"
+#include "core/ui/overlays/floating3d_item_overlay_uis_handler.h"
 #include "core/ui/testing/ui_test_kit.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/image.h"
@@ -32,6 +34,13 @@ protected:
 
     void SetUp() override {
         engine::Screen::SetSize(450, 800);
+        // A new resolution moves the floating-item overlays, as in the main scene.
+        auto* camera = tw.MakeWith<engine::Camera>("OverlayCamera");
+        auto* parent = tw.Make("Floating3DItemOverlayUIsHandlerParent");
+        auto* handler = parent->AddComponent<UI::Overlays::Floating3DItemOverlayUIsHandler>();
+        UI::Testing::Author(handler, {{"_camera", "camera"}, {"_overlaysParent", "parent"}},
+                            {{"camera", camera}, {"parent", parent}});
+        handler->Initialize();
         optimizer = tw.MakeWith<ResolutionOptimizer>("ResolutionOptimizer");
         tw.StepFrame();
     }
@@ -220,6 +229,9 @@ TEST(SnapShotTest, PhotosFillTheImagesInTurnThenReplaceTheOldest) {
 // A camera at height 10 looking 45 degrees down the z axis sees the ground point (0, 0, 10) at
 // the middle of the screen.
 TEST(InputPositionUtilTest, RaysMeetTheirPlanesAndParallelRaysAreReported) {
+    engine::testing::ExpectError expected1("InputPositionUtil.ScreenToWorldPosition: no camera");
+    engine::testing::ExpectError expected2(
+        "InputPositionUtil.ScreenToWorldPosition: the ray does not meet the plane y = 0");
     engine::testing::TestWorld tw;
     engine::Screen::SetSize(450, 800);
     auto* camera = tw.MakeWith<engine::Camera>("Camera");

@@ -4,6 +4,7 @@
 
 #include "core/ui/overlays/tutorial_hand_overlay_ui.h"
 #include "core/ui/testing/game_scene.h"
+#include "engine/testing/expect_error.h"
 #include "engine/ui/image.h"
 
 namespace {
@@ -124,6 +125,8 @@ TEST_F(TutorialTest, ShowTutorialReadsPositionsWhenItFiresCustomCameraAtTheCall)
 }
 
 TEST_F(TutorialTest, AnIndexOutsideThePhasesIsReportedWhenTheConversionRuns) {
+    engine::testing::ExpectError expected1("EasyTutorialHandler: phase 5 of 2 on \"Minigame\"");
+    engine::testing::ExpectError expected2("EasyTutorialHandler: phase -1 of 2 on \"Minigame\"");
     Build({LevelIDs::Wa});
     handler->ShowTutorial(5, 0.5f);
     EXPECT_FALSE(tw.log().Contains("ArgumentOutOfRangeException"));

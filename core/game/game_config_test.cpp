@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace {
@@ -68,6 +69,8 @@ TEST_F(GameConfigTest, ItemsCarryMicroGameEntriesAroundTheCode) {
 }
 
 TEST_F(GameConfigTest, MalformedOrderLogsTheErrorAndSetsNothing) {
+    engine::testing::ExpectError expected(
+        "Remote LevelIDs are mismatched! Please Try Updating The Application");
     const char* cases[] = {
         "\"pa\"",              // wrong case
         "\"Ba\",\"\",\"Ca\"",  // an empty item

@@ -11,6 +11,7 @@
 #include "core/ui/ui_manager.h"
 #include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/testing/expect_error.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ TEST_F(GameManagerTest, MoneyBubbleOverlaysOpenWithThePlayPhaseAndCloseAroundThe
 }
 
 TEST_F(GameManagerTest, AMissingManagerStopsStartUpThereWithItsName) {
+    engine::testing::ExpectError expected(
+        "GameManager: no LevelManager under the game manager; start-up stops here");
     GameCoreScene scene(GameCoreScene::BuiltInRecords());
     engine::DestroyImmediate(scene.levelManager->gameObject());
     scene.Start();

@@ -9,6 +9,7 @@
 #include "core/levels/mini_game_system_manager.h"
 #include "core/testing/game_core_scene.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/testing/expect_error.h"
 #include "services/analytics/in_game_analytics_provider.h"
 #include "services/boot/game_type_registry.h"
 
@@ -108,6 +109,7 @@ TEST_F(LevelManagerTest, SavedIndicesOfAnySignPlayAndReportTheSameRecord) {
 }
 
 TEST_F(LevelManagerTest, NoRecordForAnyCodeReportsNoLevelsAndPlaysNothing) {
+    engine::testing::ExpectError expected("No Levels Found!");
     GameCoreScene scene(GameCoreScene::RecordsFor({LevelIDs::Zz}));
     scene.Start();
     EXPECT_EQ(world.log().Count(LevelManager::kNoLevelsFound), 1);

@@ -19,6 +19,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "engine/testing/expect_error.h"
 #include "engine/ui/raw_image.h"
 
 namespace {
@@ -111,6 +112,8 @@ TEST_F(MiniGameHostTest, ATemplateIsOfTheKindItsLoadedMiniGameHas) {
 }
 
 TEST_F(MiniGameHostTest, AKindWithoutATemplateBuildsNothing) {
+    engine::testing::ExpectError expected(
+        "MiniGameSystemManager: no minigame template of kind IDFather");
     s.SetLevels({LevelIDs::Ba}, MiniGameTypes::IDFather);
     Start();
     EXPECT_EQ(Host::CurrentMiniGameManager(), nullptr);
@@ -295,6 +298,8 @@ TEST_F(MiniGameHostTest, LevelDurationStopsWhenTheSecondChanceOpens) {
 }
 
 TEST_F(MiniGameHostTest, FinishParametersCannotReplaceTheLevelEventsOwn) {
+    engine::testing::ExpectError expected(
+        "MiniGameSystemManager: the finish parameter \"ScreenName\" is one of the level event's own and is dropped");
     s.SetTemplates({TestGameVariant(
         "Clash", {{"_finishParameters", {{"ScreenName", "Mine"}, {"Extra", "1"}}}})});
     Start();

@@ -7,6 +7,7 @@
 #include "core/game/game_config.h"
 #include "core/game/game_data_manager.h"
 #include "core/game/rewarded_keys_manager.h"
+#include "engine/testing/expect_error.h"
 #include "services/ads/bc_ad_utility.h"
 #include "core/meta_services/chest_opening_meta_mini_game_manager.h"
 #include "core/meta_services/floating3d_rewarded_key_bubble_overlay_ui.h"
@@ -347,6 +348,7 @@ TEST_F(KeySlotsTest, AKeyFromTheScreenStartsUnderThatScreenPoint) {
 }
 
 TEST_F(KeySlotsTest, ASlotOutOfRangeIsRefused) {
+    engine::testing::ExpectError expected("KeySlotsRect3DOverlayUI: no key slot 3");
     int done = 0;
     slots->PlaceKey(3, flying, [&] { ++done; });
     tw.StepSeconds(0.6);

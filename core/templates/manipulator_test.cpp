@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace {
@@ -49,6 +50,8 @@ protected:
 };
 
 TEST_F(ManipulatorTest, ASceneWithoutASunGetsExactlyOneLightAndOneErrorLine) {
+    engine::testing::ExpectError expected(
+        "Your mini game prefab doesn't have a default lightning.");
     Build(false);
     EXPECT_EQ(LightsNamed("DirectionalLight"), 1);
     EXPECT_EQ(tw.log().Count(Manipulator::kMissingSunError), 1);

@@ -9,11 +9,15 @@
 #include "core/game/rewarded_object_manager.h"
 #include "core/levels/level_manager.h"
 #include "core/levels/micro_game_system_manager.h"
+#include "core/ui/overlays/floating3d_item_overlay_uis_handler.h"
 #include "core/ui/panels/game_panel_ui.h"
 #include "core/ui/popups/level_end_popup_ui.h"
+#include "core/ui/testing/recording_screens.h"
+#include "core/ui/testing/ui_test_kit.h"
 #include "core/ui/tutorial_manager.h"
 #include "core/ui/ui_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 
 namespace core::testing {
 
@@ -153,12 +157,32 @@ GameCoreScene::GameCoreScene(std::vector<LevelData> records) {
     auto* popupObject = engine::GameObject::Create("LevelEndPopup", uiObject->transform());
     popupObject->SetActive(false);
     levelEndPopup = popupObject->AddComponent<RecordingLevelEndPopup>();
+    // The tutorial manager opens the hand's overlay for the whole run.
     for (auto type : {OverlayTypes::Floating3DRewardedPrimaryMoneyOverlayUI,
-                      OverlayTypes::Floating3DRewardedSecondaryMoneyOverlayUI}) {
+                      OverlayTypes::Floating3DRewardedSecondaryMoneyOverlayUI,
+                      OverlayTypes::TutorialHandOverlayUI}) {
         auto* overlayObject = engine::GameObject::Create(ToString(type), uiObject->transform());
         overlayObject->SetActive(false);
         overlayObject->AddComponent<RecordingOverlay>()->Setup(type);
     }
+
+    // A key collected or a chest room ends with the particle transition.
+    auto* transitionObject = engine::GameObject::Create(
+        ToString(TransitionParticleTypes::PrimarySetParticles), uiObject->transform());
+    transitionObject->SetActive(false);
+    transitionObject->AddComponent<UI::Testing::RecordingTransition>()->Setup(
+        nullptr, "PrimarySetParticles", TransitionParticleTypes::PrimarySetParticles);
+
+    // The interface manager sets up the floating-item overlays over their own camera.
+    auto* overlayCamera = engine::GameObject::Create("OverlayCamera", uiObject->transform())
+                              ->AddComponent<engine::Camera>();
+    auto* floatingParent =
+        engine::GameObject::Create("Floating3DItemOverlayUIsHandlerParent", uiObject->transform());
+    auto* handler = floatingParent->AddComponent<UI::Overlays::Floating3DItemOverlayUIsHandler>();
+    UI::Testing::Author(handler, {{"_camera", "camera"}, {"_overlaysParent", "parent"}},
+                        {{"camera", overlayCamera}, {"parent", floatingParent}});
+    UI::Testing::Author(ui, {{"_floating3DItemOverlayUIsHandler", "handler"}},
+                        {{"handler", handler}});
 
     host = Child<TracedHost>(root_, "MiniGameSystemManager", &trace);
     Child<TracedMicroGames>(root_, "MicroGameSystemManager", &trace);

@@ -1,7 +1,8 @@
 #pragma once
 // The main scene's game manager for tests: the game manager object with its eleven managers as
 // children (the minigame host replaced by FakeMiniGameHost), an interface with recording screens
-// for the in-game panel, the level-end popup and the two money-bubble overlays, and the services
+// for the in-game panel, the level-end popup, the two money-bubble overlays and the tutorial
+// hand's overlay, the particle transition, the floating-item overlays' handler, and the services
 // recording. Build it, optionally adjust, then Start() creates the game manager the way a scene
 // load does.
 #include <any>

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ui/overlays/floating3d_item_overlay_uis_handler.h"
 #include "core/ui/testing/recording_screens.h"
 #include "core/ui/testing/ui_test_kit.h"
+#include "engine/render/camera.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace {
@@ -37,6 +40,12 @@ protected:
         particles = Add<RecordingTransition>(root, "particles",
                                              TransitionParticleTypes::PrimarySetParticles);
         alpha = Add<RecordingTransition>(root, "alpha", TransitionParticleTypes::AlphaTransition);
+        auto* camera = tw.MakeWith<engine::Camera>("OverlayCamera", root);
+        auto* floating = tw.Make("Floating3DItemOverlayUIsHandlerParent", root);
+        auto* handler = floating->AddComponent<UI::Overlays::Floating3DItemOverlayUIsHandler>();
+        Author(handler, {{"_camera", "camera"}, {"_overlaysParent", "parent"}},
+               {{"camera", camera}, {"parent", floating}});
+        Author(manager, {{"_floating3DItemOverlayUIsHandler", "handler"}}, {{"handler", handler}});
     }
 
     template <typename S, typename K>
@@ -92,6 +101,7 @@ TEST_F(UIManagerTest, InitializeRunsEveryOnInitializeOnceBeforeTheStartPanelOpen
 }
 
 TEST_F(UIManagerTest, TwoScreensOfOneKindStopInitializeAtTheSecond) {
+    engine::testing::ExpectError expected("UIManager: a second screen of kind LevelEndPopup");
     auto* root = manager->gameObject();
     Add<RecordingPopup>(root, "levelEnd2", PopupTypes::LevelEndPopup);
     manager->Initialize();
@@ -179,6 +189,10 @@ TEST_F(UIManagerTest, GetScreenOfAnotherClassYieldsNothing) {
 }
 
 TEST_F(UIManagerTest, AnUnregisteredKindIsReportedAndStopsTheRequest) {
+    engine::testing::ExpectError expected1(
+        "UIManager.ChangeToPopup: no screen of kind SecondChanceSkipPopup");
+    engine::testing::ExpectError expected2(
+        "UIManager.GetOverlayUI: no screen of kind KeySlotsRect3DOverlayUI");
     Init();
     int done = 0;
     manager->ChangeToPopup(PopupTypes::SecondChanceSkipPopup, {}, [&] { ++done; });
@@ -212,6 +226,7 @@ TEST_F(UIManagerTest, RandomTransitionPicksFromTheDefaults) {
 }
 
 TEST_F(UIManagerTest, RandomTransitionFromAnEmptyPoolReportsItAndShowsKindZero) {
+    engine::testing::ExpectError expected("PickRandom() --> There is no item in the list!");
     Init();
     manager->ShowTransition(static_cast<TransitionParticleTypes>(-1));
     EXPECT_TRUE(tw.log().Contains("PickRandom() --> There is no item in the list!"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace {
@@ -92,6 +93,7 @@ TEST_F(CoroutineManagerTest, LerpRunsFromZeroToExactlyOneThenCompletes) {
 }
 
 TEST_F(CoroutineManagerTest, LerpInterruptCompletesWithoutTheFinalCallAndZeroLengthJumpsToOne) {
+    engine::testing::ExpectError expected("LerpCoroutine --> lerpAction cannot be null!");
     std::vector<float> values;
     int completed = 0;
     bool stop = false;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/testing/scripted_random.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace {
@@ -20,6 +21,7 @@ protected:
 };
 
 TEST_F(ExtensionsTest, PickWithRemovalEmptiesAOneElementListThenReportsTheEmptyList) {
+    engine::testing::ExpectError expected("PickRandom() --> There is no item in the list!");
     std::vector<int> list{42};
     EXPECT_EQ(Extensions::PickRandom(list, true), 42);
     EXPECT_TRUE(list.empty());
@@ -119,6 +121,7 @@ TEST_F(ExtensionsTest, RandomElementsAreAShuffledCutCopy) {
 }
 
 TEST_F(ExtensionsTest, MinTakesTheFirstStrictlySmallestBelowTheLargestFloat) {
+    engine::testing::ExpectError expected("Min --> There is no item in the list!");
     std::vector<std::pair<char, float>> items{{'a', 3}, {'b', 1}, {'c', 1}, {'d', 2}};
     auto value = [](const std::pair<char, float>& p) { return p.second; };
     using Item = std::pair<char, float>;
@@ -169,6 +172,8 @@ TEST_F(ExtensionsTest, CamelCaseSplitStartsARunAtEveryCaseFlip) {
 }
 
 TEST_F(ExtensionsTest, SmallListAndStringHelpers) {
+    engine::testing::ExpectError expected(
+        "FormatException: Extensions.ParseStringListValuesToFloats: \"x\" is not a number");
     EXPECT_EQ(Extensions::Reverse("abc"), "abc");
     EXPECT_EQ(Extensions::CountOf("banana", 'a'), 3);
     EXPECT_EQ(Extensions::CheckCountOfItem(std::vector<int>{1, 2, 1}, 1), 2);

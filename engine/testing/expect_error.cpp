@@ -112,20 +112,4 @@ int ExpectError::seen() const {
     return slot_->seen;
 }
 
-void ErrorWatchListener::OnTestStart(const ::testing::TestInfo&) {
-    watch_ = std::make_unique<ErrorWatch>();
-}
-
-void ErrorWatchListener::OnTestEnd(const ::testing::TestInfo& test) {
-    if (!watch_) return;
-    auto verdict = watch_->Verdict();
-    watch_.reset();
-    // Reported at the test's own line: the watch knows the test, not the line that logged.
-    for (auto& problem : verdict) ADD_FAILURE_AT(test.file(), test.line()) << problem;
-}
-
-void InstallErrorWatch() {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ErrorWatchListener);
-}
-
 }  // namespace engine::testing

@@ -55,7 +55,8 @@ private:
     std::shared_ptr<Slot> slot_;
 };
 
-// Runs each test under a fresh ErrorWatch and fails it with the watch's verdict.
+// Runs each test under a fresh ErrorWatch and fails it with the watch's verdict. Defined with the
+// test programs' main (engine/testing/test_main.cpp), which every test program links.
 class ErrorWatchListener : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override;

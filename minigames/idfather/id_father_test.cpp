@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/button.h"
 #include "minigames/idfather/father_candidate_behaviour.h"
@@ -264,6 +265,7 @@ TEST_F(IDFatherTest, LevelIndexOutsideTheListIsLoggedAndWrapped) {
         SCOPED_TRACE(c.index);
         if (game) engine::DestroyImmediate(game->gameObject());
         tw.log().Clear();
+        engine::testing::ExpectError expected("outside the 3 level templates");
         Start(MiniGameTemplate(), c.index);
         EXPECT_EQ(game->CurrentLevel()->FatherCandidates.size(), c.men);
         EXPECT_TRUE(tw.log().Contains("outside the 3 level templates"));

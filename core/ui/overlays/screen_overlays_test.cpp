@@ -8,6 +8,7 @@
 #include "core/ui/testing/game_scene.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/render/screen.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/recording_animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -157,6 +158,8 @@ TEST_F(TutorialHandTest, TheChestRoomHidesTheDrawingAndTheLoopWaitsWithTheTimeSc
 }
 
 TEST_F(TutorialHandTest, HidingStopsTheLoopAndAnUnknownLoopTypeIsRefused) {
+    engine::testing::ExpectError expected(
+        "TutorialHandOverlayUI.DoHandMovement: loop type 3 is not None, Normal or PingPong");
     overlay->DoHandMovement(Request(Action::Click, Loop::Normal, middle, upRight));
     overlay->HideHand();
     EXPECT_FALSE(hand->gameObject()->activeSelf());
@@ -171,6 +174,8 @@ TEST_F(TutorialHandTest, HidingStopsTheLoopAndAnUnknownLoopTypeIsRefused) {
 }
 
 TEST(FeedbackUITest, ASecondMessageReplacesTheFirstAndPlaysAgain) {
+    engine::testing::ExpectError expected1("NotImplementedException: FeedbackUI.OnBeforeOpen");
+    engine::testing::ExpectError expected2("NotImplementedException: FeedbackUI.OnAfterOpen");
     engine::testing::TestWorld tw;
     auto* go = engine::GameObject::CreateWithRect("FeedBackOverlay");
     auto* feedback = go->AddComponent<UI::Overlays::FeedbackUI>();
@@ -240,6 +245,7 @@ TEST_F(DescriptionTest, RestartShowsAnInterruptedDescriptionButNotAFinishedOne) 
 
 TEST_F(DescriptionTest, AnEmptyTextShowsNothingAndTheChestRoomMasksIt) {
     Build(true);
+    animator->recorder().Clear();  // whatever the first level's start showed
     UI::Overlays::MiniGameDescriptionOverlayUI::ShowDescription("");
     EXPECT_TRUE(animator->Triggers().empty());
     RewardedKeysManager::RewardedGameOpening.Raise();

@@ -11,6 +11,7 @@
 #include "core/ui/transitions/minigame_transition_particle_ui.h"
 #include "core/util/anim_event_trigger_detector.h"
 #include "engine/render/particle_system.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/recording_animator.h"
 #include "engine/ui/text.h"
 
@@ -137,6 +138,7 @@ TEST_F(LevelEndPopupTest, OtherKeysAndEventsAfterClosingDoNothing) {
 }
 
 TEST_F(LevelEndPopupTest, AParameterThatIsNoLevelResultIsReportedAfterTheLabel) {
+    engine::testing::ExpectError expected("LevelEndPopupUI: the parameter is not a level result");
     // Only the level's result opens it properly, not something merely shaped like one.
     const std::any notResults[] = {std::string("won"), std::vector<bool>{true, false},
                                    std::array<int, 2>{1, 0}, std::any()};

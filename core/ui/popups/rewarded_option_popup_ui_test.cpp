@@ -11,6 +11,7 @@
 #include "engine/anim/animator.h"
 #include "engine/content/content.h"
 #include "engine/core/game_object.h"
+#include "engine/testing/expect_error.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -177,6 +178,8 @@ TEST_F(SecondChancePopupTest, EveryOpeningBuildsAFreshCard) {
 }
 
 TEST_F(SecondChancePopupTest, BadParameterStopsTheOpening) {
+    engine::testing::ExpectError expected(
+        "RewardedOptionPopupUI: the parameter is not a card index below 1");
     for (std::any bad : {std::any(3), std::any(std::string("0"))}) {
         tw.log().Clear();
         scene.ui->ChangeToPopup(PopupTypes::SecondChanceRetryPopup, bad);
@@ -188,6 +191,7 @@ TEST_F(SecondChancePopupTest, BadParameterStopsTheOpening) {
 
 // The triple-reward popup pays into saved progress: no minigame runs when it shows.
 TEST_F(SecondChancePopupTest, TripleRewardPaysIntoSavedProgress) {
+    engine::testing::ExpectError expected("x3CollectPopupUI: opened without its parameters");
     auto* go = scene.UI("x3", scene.popups, false);
     auto* x3 = go->AddComponent<UI::Popups::x3CollectPopupUI>();
     auto* button = scene.UI("X3Button", go)->AddComponent<engine::Button>();

@@ -1,7 +1,10 @@
 #pragma once
 // A main scene built in code for the screen tests: the game manager with its eleven managers,
 // the interface manager over a canvas with its five groups, recording services and an
-// in-memory preferences store. Tests add their screens, then Start() runs the start-up.
+// in-memory preferences store. Tests add their screens, then Start() runs the start-up; any of
+// the screens that the start-up and the level flow always open and that the test did not add
+// is filled in with a silent recording stand-in, as the main scene always carries them, and the
+// levels play a minigame that shows nothing unless the test gives the host other templates.
 #include <string>
 #include <vector>
 
@@ -17,9 +20,11 @@
 #include "core/levels/micro_game_system_manager.h"
 #include "core/levels/mini_game_system_manager.h"
 #include "core/ui/overlays/floating3d_item_overlay_uis_handler.h"
+#include "core/ui/testing/recording_screens.h"
 #include "core/ui/testing/ui_test_kit.h"
 #include "core/ui/tutorial_manager.h"
 #include "core/ui/ui_manager.h"
+#include "engine/content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
@@ -85,6 +90,7 @@ public:
 
     // Runs the start-up: the game manager's object is created (activated).
     void Start() {
+        AddStandIns();
         Author(ui,
                {{"_canvas", "canvas"},
                 {"_floating3DItemOverlayUIsHandler", "handler"},
@@ -101,6 +107,15 @@ public:
                 {"transitions", transitions},
                 {"floating", floatingParent}});
         if (game->LevelManagerLevelList.Levels.empty()) SetLevels({LevelIDs::Ba, LevelIDs::Ca});
+        // The levels' minigame, unless the test chose others: one that shows nothing and waits.
+        if (game->MiniGamesPrefabList.MiniGamePrefabs.empty()) {
+            const std::string path = "templates/testgame/stand_in_game.json";
+            engine::Content::AddTemplate(
+                path, engine::Json::parse(R"({"template": {"name": "StandInGame", "active": false,
+                    "components": [{"type": "TestGameManager",
+                                    "fields": {"_gameType": "NotTheFather"}}]}})"));
+            game->MiniGamesPrefabList.MiniGamePrefabs.push_back(engine::TemplateRef{path});
+        }
         root->SetActive(true);
     }
 
@@ -119,6 +134,27 @@ public:
     UI::Overlays::Floating3DItemOverlayUIsHandler* handler = nullptr;
 
 private:
+    template <typename Screen, typename Kind, typename KindOf>
+    void StandIn(engine::GameObject* group, Kind kind, KindOf kindOf) {
+        for (Screen* screen : ui->GetComponentsInChildren<Screen>(true))
+            if (kindOf(screen) == kind) return;
+        auto* go = UI(ToString(kind), group, false);
+        go->template AddComponent<Recording<Screen, Kind>>()->Setup(nullptr, ToString(kind), kind);
+    }
+    void AddStandIns() {
+        StandIn<UI::Panels::PanelUI>(panels, PanelTypes::GamePanel,
+                                     [](auto* s) { return s->PanelType(); });
+        StandIn<UI::Popups::PopupUI>(popups, PopupTypes::LevelEndPopup,
+                                     [](auto* s) { return s->PopupType(); });
+        for (auto kind : {OverlayTypes::TutorialHandOverlayUI, OverlayTypes::FeedBackOverlay,
+                          OverlayTypes::KeySlotsRect3DOverlayUI})
+            StandIn<UI::Overlays::OverlayUI>(overlays, kind,
+                                             [](auto* s) { return s->OverlayType(); });
+        StandIn<UI::Transition::TransitionUI>(transitions,
+                                              TransitionParticleTypes::PrimarySetParticles,
+                                              [](auto* s) { return s->TransitionType(); });
+    }
+
     template <typename M>
     M* Manager(const std::string& name) {
         return tw.Make(name, root)->AddComponent<M>();

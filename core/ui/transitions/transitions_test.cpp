@@ -6,6 +6,7 @@
 #include "core/ui/transitions/transition_animation_ui.h"
 #include "core/util/anim_event_trigger_detector.h"
 #include "engine/render/particle_system.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/image.h"
@@ -107,6 +108,8 @@ TEST(AnimationTransitionTest, PlaysOnOpenAndClosesOnAnimFinish) {
 }
 
 TEST(TransitionUITest, ThePlainClassReportsThatItHasNoEffect) {
+    engine::testing::ExpectError expected1("NotImplementedException: TransitionUI.OnBeforeOpen");
+    engine::testing::ExpectError expected2("NotImplementedException: TransitionUI.OnAfterOpen");
     engine::testing::TestWorld tw;
     auto* go = engine::GameObject::CreateWithRect("Plain");
     go->SetActive(false);

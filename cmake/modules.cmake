@@ -70,8 +70,9 @@ endfunction()
 
 # The main of every test program: it holds each test to the error lines it declares.
 function(bramble_test_main)
-  add_library(bramble_test_main STATIC ${CMAKE_SOURCE_DIR}/engine/testing/test_main.cpp)
+  add_library(bramble_test_main OBJECT ${CMAKE_SOURCE_DIR}/engine/testing/test_main.cpp)
   target_link_libraries(bramble_test_main PUBLIC engine_testing GTest::gtest GTest::gmock)
+  set_property(GLOBAL PROPERTY BRAMBLE_DEPS_bramble_test_main engine_testing)
 endfunction()
 
 # One test program for every *_test.cpp under a folder, registered with CTest case by case.

@@ -441,6 +441,7 @@ TEST(GlBackendTest, NoContextGivesOneErrorLineAndNoBackend) {
         error = "no GPU here";
         return nullptr;
     };
+    testing::ExpectError expected("Render: no OpenGL ES 3.0 context: no GPU here");
     EXPECT_EQ(SdlBackend::Create(options), nullptr);
     std::vector<std::string> errors;
     for (const auto& line : log.Lines())

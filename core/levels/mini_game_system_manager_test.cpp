@@ -299,7 +299,8 @@ TEST_F(MiniGameHostTest, LevelDurationStopsWhenTheSecondChanceOpens) {
 
 TEST_F(MiniGameHostTest, FinishParametersCannotReplaceTheLevelEventsOwn) {
     engine::testing::ExpectError expected(
-        "MiniGameSystemManager: the finish parameter \"ScreenName\" is one of the level event's own and is dropped");
+        "MiniGameSystemManager: the finish parameter \"ScreenName\" is one of the level event's "
+        "own and is dropped");
     s.SetTemplates({TestGameVariant(
         "Clash", {{"_finishParameters", {{"ScreenName", "Mine"}, {"Extra", "1"}}}})});
     Start();

@@ -264,7 +264,7 @@ TEST_F(AnimatorTest, EventsPassTheArgumentTheReceiverTakes) {
     anim->FireEvent(e);
     EXPECT_EQ(sink->got, (std::vector<std::string>{"float 5", "none", "int 7"}));
     tw.log().Clear();
-    engine::testing::ExpectError expected("Animation event 'NobodyHasThis' on 'Card' has no receiver");
+    testing::ExpectError expected("Animation event 'NobodyHasThis' on 'Card' has no receiver");
     e.functionName = "NobodyHasThis";
     EXPECT_EQ(anim->FireEvent(e), 0);
     EXPECT_TRUE(tw.log().Contains("NobodyHasThis"));

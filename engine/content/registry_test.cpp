@@ -177,7 +177,8 @@ TEST_F(RegistryTest, BindingsCallByNameAndReportWhatTheyCannotCall) {
     OperationBinding unknown{a, "Nope", {}, {}, false};
     EXPECT_FALSE(unknown.Invoke());
     EXPECT_TRUE(w.log().Contains("Operation \"Nope\" not found on '/Root/Child#RtArgs'"));
-    engine::testing::ExpectError noTarget("Operation \"Ping\" not called: the binding has no target");
+    engine::testing::ExpectError noTarget(
+        "Operation \"Ping\" not called: the binding has no target");
     OperationBinding none{nullptr, "Ping", {}, {}, false};
     EXPECT_FALSE(none.Invoke());
     EXPECT_TRUE(w.log().Contains("Operation \"Ping\" not called: the binding has no target"));

@@ -24,11 +24,11 @@ void AssertionFailed(std::string_view condition, std::string_view file, int line
 #define ENGINE_ASSERT_BREAK() __builtin_trap()
 #endif
 
-#define ENGINE_ASSERT(condition, ...)                                            \
-    do {                                                                         \
-        if (!(condition)) [[unlikely]] {                                         \
-            ::engine::detail::AssertionFailed(#condition, __FILE__, __LINE__);   \
-            ENGINE_ASSERT_BREAK();                                               \
-            return __VA_ARGS__;                                                  \
-        }                                                                        \
+#define ENGINE_ASSERT(condition, ...)                                          \
+    do {                                                                       \
+        if (!(condition)) [[unlikely]] {                                       \
+            ::engine::detail::AssertionFailed(#condition, __FILE__, __LINE__); \
+            ENGINE_ASSERT_BREAK();                                             \
+            return __VA_ARGS__;                                                \
+        }                                                                      \
     } while (false)

@@ -16,7 +16,7 @@ struct ExpectError::Slot {
 
 struct ErrorWatch::State {
     std::vector<std::shared_ptr<ExpectError::Slot>> expectations;  // live ones, oldest first
-    std::vector<std::pair<std::string, int>> unexpected;            // each text once, with its count
+    std::vector<std::pair<std::string, int>> unexpected;           // each text once, with its count
     std::vector<std::string> missing;
 };
 

@@ -30,9 +30,10 @@ TEST(ErrorWatch, VerdictNamesUnexpectedLinesOnceWithTheirCountAndMissingExpectat
     }
     Log::Error("declared, but after the scope ended");
     { ExpectError never("never written"); }
-    EXPECT_EQ(watch.Verdict(), (Lines{"unexpected error line (2 times): stray line",
-                                      "unexpected error line: declared, but after the scope ended",
-                                      "expected an error line containing \"never written\"; none came"}));
+    EXPECT_EQ(watch.Verdict(),
+              (Lines{"unexpected error line (2 times): stray line",
+                     "unexpected error line: declared, but after the scope ended",
+                     "expected an error line containing \"never written\"; none came"}));
 }
 
 TEST(ErrorWatch, InnermostWatchTakesTheLinesAndLinesFromOtherThreadsCount) {

@@ -67,8 +67,9 @@ std::string LevelOf(const std::vector<bool>& men) {
                    {{"Board", board}, {"Yes", board + "/Yes"}, {"No", board + "/No"}}}}}},
                {{"type", "Animator"},
                 {"fields", {{"controllerPath", "animators/idfather/man.json"}}}}}},
+             // The man's clips move his head.
              {"children",
-              {{{"name", "Body"}},
+              {{{"name", "Body"}, {"children", {{{"name", "Head"}}}}},
                {{"name", "Board"}, {"active", i == 0}, {"children", {wrong, right, yes, no}}}}}});
     }
     Json doc = {{"template",

@@ -14,6 +14,7 @@
 #include "core/ui/floating3d_rewarded_money_bubble_ui_element.h"
 #include "core/ui/panels/game_panel_ui.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/testing/expect_error.h"
 
 namespace {
 
@@ -115,6 +116,8 @@ TEST_F(GameDataManagerTest, MetaGameMoneyIsBookedAtOnceAndReported) {
 }
 
 TEST_F(GameDataManagerTest, KeysCountUpAndTheChestRoomResetsThem) {
+    engine::testing::ExpectError expected(
+        "RewardedKeysManager: no chest room under the key manager");
     for (int i = 0; i < 2; ++i) Managers::RewardedKeysManager::BubblePopped.Raise();
     EXPECT_EQ(GameDataManager::KeyCount(), 2);
     EXPECT_EQ(keyUpdates, 2);

@@ -16,6 +16,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/testing/expect_error.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 
@@ -196,6 +197,8 @@ protected:
 };
 
 TEST_F(RewardedKeysWithoutRoomTest, TheThirdKeyIsSpentWithoutFreezingAndTheLevelEnds) {
+    engine::testing::ExpectError expected(
+        "RewardedKeysManager: no chest room under the key manager");
     HoldTwoKeys();
     int opening = 0, opened = 0, closed = 0;
     RewardedKeysManager::RewardedGameOpening.Add([&] { ++opening; });

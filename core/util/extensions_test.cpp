@@ -173,7 +173,7 @@ TEST_F(ExtensionsTest, CamelCaseSplitStartsARunAtEveryCaseFlip) {
 
 TEST_F(ExtensionsTest, SmallListAndStringHelpers) {
     engine::testing::ExpectError expected(
-        "FormatException: Extensions.ParseStringListValuesToFloats: \"x\" is not a number");
+        "FormatException: Extensions.ParseStringListValuesToInts: \"x\" is not a number");
     EXPECT_EQ(Extensions::Reverse("abc"), "abc");
     EXPECT_EQ(Extensions::CountOf("banana", 'a'), 3);
     EXPECT_EQ(Extensions::CheckCountOfItem(std::vector<int>{1, 2, 1}, 1), 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace Testing::Enums {
@@ -31,6 +32,11 @@ using Testing::Enums::Shade;
 using Utilities::SerializableEnum;
 
 TEST(SerializableEnumTest, ReadsThePositionInTheNamedTypesValues) {
+    engine::testing::ExpectError expected1("SerializableEnum: no enumeration named \"NoSuchType\"");
+    engine::testing::ExpectError expected2(
+        "SerializableEnum: \"Testing.Enums.Other\" is not the enumeration asked for");
+    engine::testing::ExpectError expected3("SerializableEnum: Shade has no value at position 3");
+    engine::testing::ExpectError expected4("SerializableEnum: Shade has no value at position -1");
     engine::testing::TestWorld world;
     SerializableEnum::RegisterType<Shade>("Testing.Enums.Shade");
     SerializableEnum::RegisterType<Other>("Testing.Enums.Other");

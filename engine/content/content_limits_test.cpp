@@ -11,6 +11,7 @@
 #include "engine/content/content.h"
 #include "engine/content/object_builder.h"
 #include "engine/content/registry.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace content_limits_test {
@@ -91,6 +92,7 @@ TEST_F(ContentLimits, DeepNestingFixtureIsAContentErrorWithFileAndPath) {
 }
 
 TEST_F(ContentLimits, ATreeDeeperThanTheLimitBuildsItsFirst256Levels) {
+    engine::testing::ExpectError expected("content/templates/deep.json: ");
     Write("templates/deep.json", R"({"template": )" + Chain(400) + "}");
     GameObject* go = Content::Instantiate(TemplateRef{"templates/deep.json"});
     ASSERT_NE(go, nullptr);
@@ -104,6 +106,7 @@ TEST_F(ContentLimits, ATreeDeeperThanTheLimitBuildsItsFirst256Levels) {
 }
 
 TEST_F(ContentLimits, FifteenThousandNestedChildrenAreRefusedWithTheirPath) {
+    engine::testing::ExpectError expected("nested deeper than 1024 levels of JSON");
     Write("templates/deeper.json", R"({"template": )" + Chain(15000) + "}");
     EXPECT_EQ(Content::Instantiate(TemplateRef{"templates/deeper.json"}), nullptr);
     EXPECT_GE(Errors("templates/deeper.json: /N/N/N/N/...("), 1);
@@ -111,6 +114,7 @@ TEST_F(ContentLimits, FifteenThousandNestedChildrenAreRefusedWithTheirPath) {
 }
 
 TEST_F(ContentLimits, JsonDeeperThanTheLimitIsRefusedBeforeItIsParsed) {
+    engine::testing::ExpectError expected("nested deeper than 1024 levels of JSON");
     Write("templates/arrays.json",
           R"({"template": {"name": "A", "tag": )" + std::string(50000, '[') +
               std::string(50000, ']') + "}}");
@@ -119,6 +123,7 @@ TEST_F(ContentLimits, JsonDeeperThanTheLimitIsRefusedBeforeItIsParsed) {
 }
 
 TEST_F(ContentLimits, ASecondUniqueManagerIsAnErrorAndLeftOut) {
+    engine::testing::ExpectError expected("a second ClSoleManager in this load");
     std::string objects;
     for (int i = 0; i < 1000; ++i)
         objects += std::string(i ? "," : "") + R"({"name": "M)" + std::to_string(i) +

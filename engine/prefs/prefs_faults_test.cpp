@@ -16,6 +16,7 @@
 #include "engine/core/statics.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/faulty_vfs.h"
 
 namespace engine {
@@ -97,6 +98,7 @@ protected:
 };
 
 TEST_F(PrefsFaults, DiskFullAtStartKeepsTheFileAndWritesOnceThereIsRoom) {
+    engine::testing::ExpectError expected("Prefs: cannot use ");
     WriteProgress();
     FaultyVfs::SetDiskFull(true);
     LogCapture log;
@@ -129,6 +131,7 @@ TEST_F(PrefsFaults, DiskFullAtStartKeepsTheFileAndWritesOnceThereIsRoom) {
 }
 
 TEST_F(PrefsFaults, DiskFullDuringPlayKeepsChangesUntilTheyFit) {
+    engine::testing::ExpectError expected("Prefs: cannot save to ");
     WriteProgress();
     auto store = PrefsStore::Open(path_, Faulty());
     ASSERT_FALSE(store->in_memory());
@@ -157,6 +160,7 @@ TEST_F(PrefsFaults, DiskFullDuringPlayKeepsChangesUntilTheyFit) {
 }
 
 TEST_F(PrefsFaults, LockHeldAtStartKeepsTheFile) {
+    engine::testing::ExpectError expected("Prefs: cannot use ");
     WriteProgress();
     // Another process holds the whole file: not even reads get through.
     sqlite3* other = Other();
@@ -187,6 +191,7 @@ TEST_F(PrefsFaults, LockHeldAtStartKeepsTheFile) {
 }
 
 TEST_F(PrefsFaults, LockHeldDuringPlayWritesOnceReleased) {
+    engine::testing::ExpectError expected("Prefs: cannot save to ");
     WriteProgress();
     auto store = PrefsStore::Open(path_);
     ASSERT_FALSE(store->in_memory());
@@ -209,6 +214,7 @@ TEST_F(PrefsFaults, LockHeldDuringPlayWritesOnceReleased) {
 }
 
 TEST_F(PrefsFaults, AValueThatMovedOnInTheFileIsNotOverwritten) {
+    engine::testing::ExpectError expected("Prefs: cannot use ");
     WriteProgress();
     sqlite3* other = Other();
     Sql(other, "PRAGMA locking_mode=EXCLUSIVE");
@@ -238,6 +244,7 @@ TEST_F(PrefsFaults, AValueThatMovedOnInTheFileIsNotOverwritten) {
 }
 
 TEST_F(PrefsFaults, ZeroLengthFileIsLogged) {
+    engine::testing::ExpectError expected("is an empty file (0 bytes): it holds no saved values");
     std::ofstream(path_, std::ios::binary).flush();
     ASSERT_EQ(fs::file_size(path_), 0u);
     LogCapture log;
@@ -344,6 +351,7 @@ TEST_F(PrefsFaults, GoingToTheBackgroundFoldsTheJournalIn) {
 }
 
 TEST_F(PrefsFaults, ReadOnlyOpenNeverMovesOrWritesAFile) {
+    engine::testing::ExpectError expected("Prefs: cannot read ");
     const std::string damaged = "these bytes are not a database\n";
     std::ofstream(path_, std::ios::binary) << damaged;
     LogCapture log;

@@ -160,7 +160,7 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideAndReplaced) {
         SCOPED_TRACE(c.name);
         ++n;
         WriteFile(c.bytes);
-        testing::ExpectError expected("is unreadable");
+        testing::ExpectError expected("is damaged (file is not a database)");
         LogCapture log;
         auto store = PrefsStore::Open(path_);
         ASSERT_FALSE(store->in_memory());
@@ -189,7 +189,7 @@ TEST_F(PrefsFile, DatabaseOfAnotherShapeIsMovedAside) {
               SQLITE_OK);
     sqlite3_close(db);
 
-    testing::ExpectError expected("is unreadable (table prefs has no column named key)");
+    testing::ExpectError expected("is damaged (no such column: key)");
     LogCapture log;
     auto store = PrefsStore::Open(path_);
     EXPECT_FALSE(store->in_memory());
@@ -205,7 +205,7 @@ TEST_F(PrefsFile, UnusablePathFallsBackToMemoryWithAnError) {
     // A regular file where the store's folder should be: nothing can be created under it.
     std::ofstream((dir_ / "blocker").string()) << "x";
     std::string path = (dir_ / "blocker" / "prefs.db").string();
-    testing::ExpectError expected("Prefs: cannot open a store at " + path);
+    testing::ExpectError expected("Prefs: cannot use " + path);
     LogCapture log;
     auto store = PrefsStore::Open(path);
     EXPECT_TRUE(store->in_memory());

@@ -175,4 +175,27 @@ TEST(SavedProgressTest, SurvivesARestartOfTheProgram) {
     std::filesystem::remove(path);
 }
 
+TEST(SavedProgressTest, ALevelEndPutsTheNextLevelIntoTheMainFile) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("level_end_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "prefs.db").string();
+    {
+        engine::testing::TestWorld world;
+        PlayerPrefs::Open(path);
+        GameCoreScene scene(GameCoreScene::BuiltInRecords());
+        scene.Start();
+        scene.host->Finish(true);
+        ASSERT_EQ(GameDataManager::CurrentLevel(), 1);
+        // Without its journal the main file alone still holds the level just reached.
+        std::filesystem::copy_file(path, dir / "alone.db");
+        EXPECT_EQ(engine::PrefsStore::Open((dir / "alone.db").string())
+                      ->GetInt("__FISHLEVELSAVEKEY__", -1),
+                  1);
+        PlayerPrefs::UseInMemory();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

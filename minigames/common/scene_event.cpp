@@ -1,0 +1,10 @@
+#include "minigames/common/scene_event.h"
+
+namespace GameMechBehaviours::MiniGames {
+
+void SceneEvent::Invoke() const {
+    engine::InvokeAll(bindings);
+    Raise();
+}
+
+}  // namespace GameMechBehaviours::MiniGames

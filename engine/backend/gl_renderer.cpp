@@ -750,7 +750,7 @@ void GlRenderer::AddGraphic(Graphic& g) {
     thread_local std::vector<UIVertex> verts;
     thread_local std::vector<Vertex> out;
     verts.clear();
-    g.PopulateMesh(verts);
+    g.PopulateClippedMesh(verts);
     if (verts.size() < 3) return;
     unsigned tex = white_;
     Rect uvRect{0, 0, 1, 1};
@@ -826,8 +826,20 @@ void GlRenderer::AddText(Text& t) {
             y1 = hi;
         }
     }
+    float u0 = 0.f, u1 = 1.f;
+    if (Rect clip; t.GetClipRect(clip)) {
+        // Under a mask the label's quad is cut like any widget's, its texture with it.
+        float cx0 = std::max(x0, clip.xMin()), cx1 = std::min(x1, clip.xMax());
+        float cy0 = std::max(y0, clip.yMin()), cy1 = std::min(y1, clip.yMax());
+        if (cx1 <= cx0 || cy1 <= cy0) return;
+        auto at = [](float a, float b, float ta, float tb, float p) { return ta + (tb - ta) * (p - a) / (b - a); };
+        float nu0 = at(x0, x1, u0, u1, cx0), nu1 = at(x0, x1, u0, u1, cx1);
+        float nv0 = at(y0, y1, v0, v1, cy0), nv1 = at(y0, y1, v0, v1, cy1);
+        x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
+        u0 = nu0, u1 = nu1, v0 = nv0, v1 = nv1;
+    }
     std::array<Vector3, 4> q = {Vector3{x0, y0, 0}, Vector3{x0, y1, 0}, Vector3{x1, y1, 0}, Vector3{x1, y0, 0}};
-    std::array<Vector2, 4> uv = {Vector2{0, v0}, Vector2{0, v1}, Vector2{1, v1}, Vector2{1, v0}};
+    std::array<Vector2, 4> uv = {Vector2{u0, v0}, Vector2{u0, v1}, Vector2{u1, v1}, Vector2{u1, v0}};
     Quad(true, true, r.texture, q, uv, Pack(t.DrawColor()));
 }
 

@@ -11,7 +11,7 @@
 //     alpha below 1) by object, ordered by sortingOrder then far first, depth tested without
 //     depth write and pulled a little toward the eye (polygon offset), so that text or a
 //     sprite lying on a surface wins over it;
-//   - the canvases that draw with this camera, in screen pixels, on top.
+//   - the canvases that draw with this camera, in screen pixels, on top, cut by their masks.
 // Cameras with a target texture draw first, each into a framebuffer of that size whose pixels
 // are read back into the texture; then the screen's cameras in depth order; then the overlay
 // canvases. A texture is uploaded once and again only when its version changes; a render

@@ -24,6 +24,7 @@
 #include "engine/testing/test_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -256,6 +257,57 @@ TEST_F(GlRendererTest, ChineseLabelAndTextMeshDrawGlyphs) {
         }
     EXPECT_GT(white, 60);   // two CJK glyphs and a digit
     EXPECT_GT(yellow, 20);  // the 3D text
+}
+
+// A mask cuts what is under it, labels included, on the GPU as in the widgets' meshes; an
+// unmaskable widget under it and one beside it are drawn whole.
+TEST_F(GlRendererTest, RectMaskCutsWidgetsAndLabelsUnderIt) {
+    ASSERT_FALSE(TextRenderer::FontPath().empty());
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    GameObject* canvasGo = GameObject::CreateWithRect("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    auto node = [](const char* name, GameObject* parent, Vector2 size, Vector2 pos) {
+        GameObject* go = GameObject::CreateWithRect(name, parent->transform());
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->set_sizeDelta(size);
+        rt->set_anchoredPosition(pos);
+        return go;
+    };
+    // The mask covers pixels 30..90 by 80..120 of the 120x200 frame.
+    GameObject* mask = node("Mask", canvasGo, {60, 40}, {0, 0});
+    mask->AddComponent<RectMask2D>();
+    node("Red", mask, {100, 100}, {0, 0})->AddComponent<Image>()->set_color(Color(0.9f, 0.1f, 0.1f));
+    auto* label = node("Label", mask, {110, 30}, {0, 0})->AddComponent<Text>();
+    label->set_text("WWWWWWWW");
+    label->fontSize = 24;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->horizontalOverflow = HorizontalWrapMode::Overflow;
+    label->verticalOverflow = VerticalWrapMode::Overflow;
+    label->set_color(Color::White());
+    auto* free = node("Free", mask, {20, 20}, {0, -40})->AddComponent<Image>();
+    free->set_color(Color(0.1f, 0.2f, 0.9f));
+    free->maskable = false;
+    node("Beside", canvasGo, {20, 20}, {0, 60})->AddComponent<Image>()->set_color(Color(0.1f, 0.8f, 0.2f));
+
+    auto px = Frame();
+    int outsideLit = 0, whiteInside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Color32 c = At(px, x, y);
+            bool inMask = x >= 30 && x < 90 && y >= 80 && y < 120;
+            bool inFree = x >= 50 && x < 70 && y >= 50 && y < 70;
+            bool inBeside = x >= 50 && x < 70 && y >= 150 && y < 170;
+            if (!inMask && !inFree && !inBeside && (c.r > 8 || c.g > 8 || c.b > 8)) ++outsideLit;
+            if (inMask && c.r > 200 && c.g > 200 && c.b > 200) ++whiteInside;
+        }
+    EXPECT_EQ(outsideLit, 0);  // neither the big image nor the long label spill out
+    EXPECT_GT(whiteInside, 60);
+    EXPECT_TRUE(Close(At(px, 60, 60), Color32{26, 51, 230, 255}, 8));
+    EXPECT_TRUE(Close(At(px, 60, 160), Color32{26, 204, 51, 255}, 8));
+    EXPECT_TRUE(Close(At(px, 32, 82), Color32{230, 26, 26, 255}, 8));
+    ExpectMatchesGolden(px, kW, kH, "rect_mask");
 }
 
 // A white ambient light and no sun: every face shows its material's colour exactly.

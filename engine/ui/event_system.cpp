@@ -55,7 +55,7 @@ std::vector<RaycastResult> EventSystem::RaycastUI(const Vector2& pos) const {
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             Graphic* graphic = *g;
             if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
-            if (!graphic->ContainsScreenPoint(pos)) continue;
+            if (!graphic->ContainsScreenPoint(pos) || !graphic->IsUnmaskedAt(pos)) continue;
             if (!CanvasGroup::EffectiveBlocksRaycasts(graphic->gameObject())) continue;
             RaycastResult r;
             r.gameObject = graphic->gameObject();

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/component_walk.h"
+#include "engine/ui/rect_mask_2d.h"
 
 namespace engine {
 
@@ -112,9 +113,31 @@ void Graphic::PopulateMesh(std::vector<UIVertex>& triangles) const {
     AddQuad(triangles, GetScreenCorners(), DrawColor());
 }
 
+bool Graphic::GetClipRect(Rect& clip) const {
+    return maskable && RectMask2D::ClipRectFor(gameObject(), clip);
+}
+
+void Graphic::PopulateClippedMesh(std::vector<UIVertex>& triangles) const {
+    Rect clip;
+    if (!GetClipRect(clip)) {
+        PopulateMesh(triangles);
+        return;
+    }
+    std::vector<UIVertex> own;
+    PopulateMesh(own);
+    RectMask2D::ClipTriangles(own, clip);
+    triangles.insert(triangles.end(), own.begin(), own.end());
+}
+
+bool Graphic::IsUnmaskedAt(const Vector2& p) const {
+    Rect clip;
+    return !GetClipRect(clip) || clip.Contains(p);
+}
+
 void Graphic::Reflect(Fields& f) {
     f.Field("color", color_);
     f.Field("raycastTarget", raycastTarget);
+    f.Field("maskable", maskable);
 }
 
 }  // namespace engine

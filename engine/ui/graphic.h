@@ -28,6 +28,8 @@ public:
     const Color& color() const { return color_; }
     virtual void set_color(const Color& c) { color_ = c; }
     bool raycastTarget = true;
+    // Whether rectangle masks above it cut it (see rect_mask_2d.h).
+    bool maskable = true;
 
     RectTransform* rectTransform() const;
     // The nearest canvas at or above this object (null outside any canvas).
@@ -46,6 +48,12 @@ public:
     // The widget's triangles in screen space (empty when there is nothing to draw). Plain
     // graphics and simple images give two triangles; filled images their filled part.
     virtual void PopulateMesh(std::vector<UIVertex>& triangles) const;
+    // The screen rectangle the masks above it leave it; false when it is not cut at all.
+    bool GetClipRect(Rect& clip) const;
+    // PopulateMesh cut to the clip rectangle: what a renderer draws.
+    void PopulateClippedMesh(std::vector<UIVertex>& triangles) const;
+    // Whether a screen point is left visible by the masks (touches elsewhere pass through).
+    bool IsUnmaskedAt(const Vector2& p) const;
 
     // A tint a button lays over the colour (its normal/pressed/disabled look).
     const Color& tint() const { return tint_; }

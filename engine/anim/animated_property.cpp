@@ -16,6 +16,16 @@ float& Channel(Vector3& v, int c) { return c == 0 ? v.x : c == 1 ? v.y : v.z; }
 float& Channel(Vector2& v, int c) { return c == 0 ? v.x : v.y; }
 float& Channel(Color& v, int c) { return c == 0 ? v.r : c == 1 ? v.g : c == 2 ? v.b : v.a; }
 
+// Writes one channel through the owner's setter, and only when it changes, so that a clip holding
+// a value still does not mark the transform dirty every frame.
+template <typename Owner, typename Getter, typename Setter>
+void SetChannel(Owner& owner, Getter get, Setter set, int ch, float value) {
+    auto v = (owner.*get)();
+    if (Channel(v, ch) == value) return;
+    Channel(v, ch) = value;
+    (owner.*set)(v);
+}
+
 // The first component of `go` that `fits` takes, of the registered type `typeName` when one is
 // named.
 template <typename Fits>
@@ -172,44 +182,22 @@ void AnimatedProperty::Set(float value) {
     Transform* t = go->transform();
     int ch = name_.channel;
     switch (name_.kind) {
-    case K::LocalPosition: {
-        Vector3 v = t->localPosition();
-        if (Channel(v, ch) == value) return;
-        Channel(v, ch) = value;
-        t->set_localPosition(v);
-        return;
-    }
+    case K::LocalPosition: return SetChannel(*t, &Transform::localPosition, &Transform::set_localPosition, ch, value);
     case K::LocalEulerAngles: return;  // needs all three angles
-    case K::LocalScale: {
-        Vector3 v = t->localScale();
-        if (Channel(v, ch) == value) return;
-        Channel(v, ch) = value;
-        t->set_localScale(v);
-        return;
-    }
+    case K::LocalScale: return SetChannel(*t, &Transform::localScale, &Transform::set_localScale, ch, value);
     case K::Active: {
         bool on = value >= 0.5f;
         if (go->activeSelf() != on) go->SetActive(on);
         return;
     }
-    case K::AnchoredPosition: {
-        auto* rt = dynamic_cast<RectTransform*>(t);
-        if (!rt) return;
-        Vector2 v = rt->anchoredPosition();
-        if (Channel(v, ch) == value) return;
-        Channel(v, ch) = value;
-        rt->set_anchoredPosition(v);
+    case K::AnchoredPosition:
+        if (auto* rt = dynamic_cast<RectTransform*>(t))
+            SetChannel(*rt, &RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition, ch, value);
         return;
-    }
-    case K::SizeDelta: {
-        auto* rt = dynamic_cast<RectTransform*>(t);
-        if (!rt) return;
-        Vector2 v = rt->sizeDelta();
-        if (Channel(v, ch) == value) return;
-        Channel(v, ch) = value;
-        rt->set_sizeDelta(v);
+    case K::SizeDelta:
+        if (auto* rt = dynamic_cast<RectTransform*>(t))
+            SetChannel(*rt, &RectTransform::sizeDelta, &RectTransform::set_sizeDelta, ch, value);
         return;
-    }
     case K::MaterialColor: {
         auto* r = static_cast<Renderer*>(component_.get());
         if (static_cast<size_t>(materialIndex_) >= r->materials().size()) return;

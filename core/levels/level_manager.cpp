@@ -93,12 +93,10 @@ const LevelManager::PrivateSessionData* LevelManager::SessionData::Current() con
 }
 
 LevelIDs LevelManager::SessionData::CurrentLevelID() const {
-    auto* s = Current();
-    return s ? s->CurrentLevelId : LevelIDs::Aa;
+    return Read(LevelIDs::Aa, [](const PrivateSessionData& s) { return s.CurrentLevelId; });
 }
 int LevelManager::SessionData::CurrentLevelIndex() const {
-    auto* s = Current();
-    return s ? s->CurrentLevelIndex : 0;
+    return Read(0, [](const PrivateSessionData& s) { return s.CurrentLevelIndex; });
 }
 int LevelManager::SessionData::ModdedLevelIndex() const {
     auto* s = Current();
@@ -107,56 +105,43 @@ int LevelManager::SessionData::ModdedLevelIndex() const {
     return PositiveModulo(s->CurrentLevelIndex, static_cast<int>(m->_levels.size()));
 }
 int LevelManager::SessionData::CurrentLevelSessionShreddedCount() const {
-    auto* s = Current();
-    return s ? s->ThisLevelShreddedMoneyCount : 0;
+    return Read(0, [](const PrivateSessionData& s) { return s.ThisLevelShreddedMoneyCount; });
 }
 int LevelManager::SessionData::CurrentLevelSessionPlacedCount() const {
-    auto* s = Current();
-    return s ? s->ThisLevelPlacedMoneyCount : 0;
+    return Read(0, [](const PrivateSessionData& s) { return s.ThisLevelPlacedMoneyCount; });
 }
 int LevelManager::SessionData::CurrentLevelSessionStartMoneyCount() const {
-    auto* s = Current();
-    return s ? s->MoneyCount() : 0;
+    return Read(0, [](const PrivateSessionData& s) { return s.MoneyCount(); });
 }
 MiniGameTypes LevelManager::SessionData::MiniGameType() const {
-    auto* s = Current();
-    return s && s->MiniGameType ? *s->MiniGameType : MiniGameTypes::NotTheFather;
+    return Read(MiniGameTypes::NotTheFather, [](const PrivateSessionData& s) { return s.MiniGameType.value_or(MiniGameTypes::NotTheFather); });
 }
 int LevelManager::SessionData::Score() const {
-    auto* s = Current();
-    return s ? s->Score : 0;
+    return Read(0, [](const PrivateSessionData& s) { return s.Score; });
 }
 int LevelManager::SessionData::SecondaryScore() const {
-    auto* s = Current();
-    return s ? s->SecondaryScore : 0;
+    return Read(0, [](const PrivateSessionData& s) { return s.SecondaryScore; });
 }
 int LevelManager::SessionData::MiniGameLevelIndex() const {
-    auto* s = Current();
-    return s ? s->MiniGameLevelIndex : 0;
+    return Read(0, [](const PrivateSessionData& s) { return s.MiniGameLevelIndex; });
 }
 bool LevelManager::SessionData::IsPrimaryMoneyBubbledLevel() const {
-    auto* s = Current();
-    return s && s->IsPrimaryMoneyBubbledLevel();
+    return Read(false, [](const PrivateSessionData& s) { return s.IsPrimaryMoneyBubbledLevel(); });
 }
 bool LevelManager::SessionData::IsSecondaryMoneyBubbledLevel() const {
-    auto* s = Current();
-    return s && s->IsSecondaryMoneyBubbledLevel();
+    return Read(false, [](const PrivateSessionData& s) { return s.IsSecondaryMoneyBubbledLevel(); });
 }
 bool LevelManager::SessionData::IsKeyUsingLevel() const {
-    auto* s = Current();
-    return s && s->IsKeyUsingLevel();
+    return Read(false, [](const PrivateSessionData& s) { return s.IsKeyUsingLevel(); });
 }
 bool LevelManager::SessionData::HasPlayedThisMiniGameBefore() const {
-    auto* s = Current();
-    return s && s->HasPlayedThisMiniGameBefore();
+    return Read(false, [](const PrivateSessionData& s) { return s.HasPlayedThisMiniGameBefore(); });
 }
 std::string LevelManager::SessionData::GameDescription() const {
-    auto* s = Current();
-    return s ? s->GameDescription() : std::string();
+    return Read(std::string(), [](const PrivateSessionData& s) { return s.GameDescription(); });
 }
 std::string LevelManager::SessionData::GameType() const {
-    auto* s = Current();
-    return s ? s->GameType() : std::string();
+    return Read(std::string(), [](const PrivateSessionData& s) { return s.GameType(); });
 }
 
 bool LevelManager::IsInitialized() {

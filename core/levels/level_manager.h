@@ -89,6 +89,12 @@ public:
     private:
         // The manager's session record of the moment; null before the first load or without it.
         const PrivateSessionData* Current() const;
+        // read(record) of the current record, or the fallback without one.
+        template <typename T, typename F>
+        T Read(T fallback, F read) const {
+            const PrivateSessionData* s = Current();
+            return s ? T(read(*s)) : fallback;
+        }
         engine::Ref<LevelManager> _manager;
     };
 

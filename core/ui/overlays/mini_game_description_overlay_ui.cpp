@@ -4,7 +4,6 @@
 #include "core/game/game_manager.h"
 #include "core/game/rewarded_keys_manager.h"
 #include "core/levels/level_manager.h"
-#include "core/ui/guarded_subscription.h"
 #include "core/ui/ui_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/content/reflect.h"
@@ -28,10 +27,8 @@ void MiniGameDescriptionOverlayUI::ResetStatics() {
 
 void MiniGameDescriptionOverlayUI::OnInitialize() {
     _instance = this;
-    SubscribeGuarded(Managers::RewardedKeysManager::RewardedGameOpening, this,
-                     &MiniGameDescriptionOverlayUI::OnRewardedGameOpening);
-    SubscribeGuarded(Managers::RewardedKeysManager::RewardedGameClosed, this,
-                     &MiniGameDescriptionOverlayUI::OnRewardedGameClosed);
+    Managers::RewardedKeysManager::RewardedGameOpening.Add(this, &MiniGameDescriptionOverlayUI::OnRewardedGameOpening);
+    Managers::RewardedKeysManager::RewardedGameClosed.Add(this, &MiniGameDescriptionOverlayUI::OnRewardedGameClosed);
     if (GameConfig::IsDescriptionsActive())
         GameManager::UIManager()->OpenOverlay(OverlayTypes::MiniGameDescriptionOverlayUI);
 }

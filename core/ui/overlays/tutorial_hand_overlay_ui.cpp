@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "core/game/rewarded_keys_manager.h"
-#include "core/ui/guarded_subscription.h"
 #include "core/util/l_tween_extension.h"
 #include "engine/anim/animator.h"
 #include "engine/content/reflect.h"
@@ -21,10 +20,8 @@ ENGINE_REGISTER_COMPONENT(TutorialHandOverlayUI);
 using Managers::HandMovementData;
 
 void TutorialHandOverlayUI::OnInitialize() {
-    SubscribeGuarded(Managers::RewardedKeysManager::RewardedGameOpening, this,
-                     &TutorialHandOverlayUI::OnRewardedGameOpening);
-    SubscribeGuarded(Managers::RewardedKeysManager::RewardedGameClosed, this,
-                     &TutorialHandOverlayUI::OnRewardedGameClosed);
+    Managers::RewardedKeysManager::RewardedGameOpening.Add(this, &TutorialHandOverlayUI::OnRewardedGameOpening);
+    Managers::RewardedKeysManager::RewardedGameClosed.Add(this, &TutorialHandOverlayUI::OnRewardedGameClosed);
 }
 
 // The chest room hides the hand's drawing; its loop carries on where it stood.

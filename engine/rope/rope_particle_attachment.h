@@ -1,0 +1,35 @@
+#pragma once
+// Holds one particle of a rope at a target transform (a hand, a hook, a character's harness).
+// The target may be re-set at run time; without one, or while disabled, the particle is free.
+#include "engine/content/reflect.h"
+#include "engine/content/registry.h"
+#include "engine/core/component.h"
+
+namespace engine {
+
+class Rope;
+class Transform;
+
+class RopeParticleAttachment : public Behaviour {
+    ENGINE_COMPONENT(RopeParticleAttachment)
+public:
+    // The particle held; negative counts from the end (-1: the last).
+    int particle = -1;
+
+    Rope* rope() const { return rope_.get(); }
+    void set_rope(Rope* rope);
+    Transform* target() const { return target_.get(); }
+    void set_target(Transform* target) { target_ = Ref<Transform>(target); }
+    // The particle's index in a rope of `count`, or -1 when outside it.
+    int ParticleIndex(int count) const;
+
+    void Reflect(Fields& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Ref<Rope> rope_;
+    Ref<Transform> target_;
+};
+
+}  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// A chest of the chest room. A tap asks the room for a key; the room opens the chest, which
-// draws its money and plays its opening; the animation's "Opened" event pays out through
-// ChestOpened (saved progress books it, the key manager sums the free chests).
+// A chest of the chest room. A tap (a pointer click) goes to the kind's OnClicked: a normal chest
+// asks the room for a key, the mega chest asks for a rewarded ad. An opened chest plays its
+// opening, and the animation's "Opened" event pays out through ChestOpened (saved progress books
+// it, the key manager sums the chests opened with keys).
 #include <string>
 
 #include "engine/content/registry.h"
@@ -11,47 +12,39 @@
 
 namespace engine {
 class Animator;
-}
+class TextMesh;
+}  // namespace engine
 namespace Utilities {
 class AnimEventTriggerDetector;
 }
 
-class BaseChestBehaviour : public engine::Script, public engine::IPointerDownHandler {
+class BaseChestBehaviour : public engine::Script, public engine::IPointerClickHandler {
     ENGINE_COMPONENT(BaseChestBehaviour)
 public:
     static constexpr const char* kOpenedEvent = "Opened";
 
     // (amount, rewarded chest, primary money)
     static engine::Event<int, bool, bool> ChestOpened;
-    // A pointer pressed on the chest.
-    engine::Event<BaseChestBehaviour*> Tapped;
 
-    bool IsRewarded() const { return _isRewarded; }
-    bool IsPrimaryScore() const { return _isPrimaryScore; }
-    bool IsOpened() const { return _isOpened; }
-    int Amount() const { return _amount; }
+    void OnPointerClick(engine::PointerEventData& eventData) override;
+    virtual bool IsRewarded() const = 0;
+    virtual bool IsPrimaryScore() const = 0;
+    virtual void OnClicked() = 0;
+    virtual void ResetChest() = 0;
 
-    // Closed again, nothing drawn.
-    virtual void ResetChest();
-    // Draws the money (a rewarded chest from the mega range) and plays the opening.
-    virtual void OpenChest();
+    // The amount the chest pays, shown on it.
+    void SetMoneyAmount(int amount);
+    int ContainingMoney() const { return _containingMoney; }
+    void PlayOpenAnimation();
     void OnAnimEvent(const std::string& eventKey);
 
-    void OnPointerDown(engine::PointerEventData& eventData) override;
-
-    static void RegisterOperations(engine::Operations<BaseChestBehaviour>& ops);
     void Reflect(engine::Fields& f) override;
     void Awake() override;
     void OnDestroy() override;
 
 protected:
-    bool _isRewarded = false;
-    bool _isPrimaryScore = true;
+    engine::Ref<engine::TextMesh> _moneyAmountText;
     engine::Ref<engine::Animator> _animator;
     engine::Ref<Utilities::AnimEventTriggerDetector> _animEventTriggerDetector;
-
-private:
-    bool _isOpened = false;
-    bool _paid = false;
-    int _amount = 0;
+    int _containingMoney = 0;
 };

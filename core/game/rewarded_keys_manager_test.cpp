@@ -9,6 +9,7 @@
 #include "core/meta_services/floating3d_rewarded_key_bubble_overlay_ui.h"
 #include "core/meta_services/floating3d_rewarded_key_bubble_ui_element.h"
 #include "core/meta_services/key_slots_rect3d_overlay_ui.h"
+#include "core/testing/meta_parts.h"
 #include "core/testing/mini_game_scene.h"
 #include "core/ui/testing/ui_test_kit.h"
 #include "core/ui/ui_manager.h"
@@ -43,65 +44,19 @@ protected:
     }
     virtual bool WithRoom() const { return true; }
     void BuildBubble() {
-        auto* overlayObject = s.scene.UI("KeyBubble", s.scene.overlays, false);
-        bubbleOverlay =
-            overlayObject->AddComponent<UI::Overlays::Floating3DRewardedKeyBubbleOverlayUI>();
-        auto* elementObject = tw.Make("Bubble", s.scene.floatingParent);
-        bubble = elementObject->AddComponent<UI::Overlays::Floating3DRewardedKeyBubbleUIElement>();
-        auto* collider = elementObject->AddComponent<engine::SphereCollider>();
-        bubbleKey = tw.Make("Key", elementObject);
-        Author(bubbleOverlay, {{"Floating3DItemOverlayUiElement", "bubble"}}, {{"bubble", bubble}});
-        Author(bubble, {{"_keyObject", "key"}, {"_collider", "collider"}},
-               {{"key", bubbleKey}, {"collider", collider}});
+        auto b = core::testing::AddKeyBubble(s.scene);
+        bubbleOverlay = b.overlay;
+        bubble = b.bubble;
+        bubbleKey = b.key;
     }
     void BuildSlots() {
-        auto* overlayObject = tw.Make("KeySlots", s.scene.floatingParent);
-        overlayObject->SetActive(false);
-        slots = overlayObject->AddComponent<UI::Overlays::KeySlotsRect3DOverlayUI>();
-        std::map<std::string, engine::Object*> refs{{"camera", s.scene.overlayCamera}};
-        engine::Json slotList = engine::Json::array(), keyList = engine::Json::array();
-        for (int i = 0; i < 3; ++i) {
-            auto* slot = tw.Make("Slot" + std::to_string(i), overlayObject);
-            slot->transform()->set_position({-1.f + static_cast<float>(i), 4.f, 10.f});
-            auto* slotKey = tw.Make("SlotKey", slot);
-            slotKey->SetActive(false);
-            slotKeys.push_back(slotKey);
-            refs["s" + std::to_string(i)] = slot;
-            refs["k" + std::to_string(i)] = slotKey;
-            slotList.push_back("s" + std::to_string(i));
-            keyList.push_back("k" + std::to_string(i));
-        }
-        refs["flying"] = tw.Make("FlyingKey", overlayObject);
-        Author(slots,
-               {{"_keySlots", slotList},
-                {"_slotKeys", keyList},
-                {"_flyingKey", "flying"},
-                {"_overlayCamera", "camera"},
-                {"_flyTime", 0.5}},
-               refs);
+        auto k = core::testing::AddKeySlots(s.scene);
+        slots = k.overlay;
+        slotKeys = k.activeKeys;
     }
     void BuildRoom() {
         auto* manager = s.scene.root->GetComponentInChildren<RewardedKeysManager>(true);
-        auto* object = tw.Make("ChestRoom", manager->gameObject());
-        object->SetActive(false);
-        room = object->AddComponent<ChestOpeningMetaMiniGameManager>();
-        auto* chest = tw.MakeWith<BaseChestBehaviour>("Chest", object);
-        auto* at = tw.Make("Position", object)->transform();
-        std::map<std::string, engine::Object*> refs{{"c", chest}, {"p", at}};
-        engine::Json keys = engine::Json::array();
-        for (int i = 0; i < 3; ++i) {
-            refs["k" + std::to_string(i)] = tw.Make("Key" + std::to_string(i), object);
-            keys.push_back("k" + std::to_string(i));
-        }
-        refs["watch"] = tw.MakeWith<engine::Button>("WatchAd", object);
-        refs["noThanks"] = tw.MakeWith<engine::Button>("NoThanks", object);
-        Author(room,
-               {{"_chests", {"c"}},
-                {"_chestPositions", {"p"}},
-                {"_keys", keys},
-                {"_watchAdButton", "watch"},
-                {"_noThanksButton", "noThanks"}},
-               refs);
+        room = core::testing::AddChestRoom(tw, manager->gameObject(), 1, 1).room;
     }
     // Two keys saved in earlier levels, this level's key still to give.
     void HoldTwoKeys() {

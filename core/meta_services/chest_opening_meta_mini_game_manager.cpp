@@ -1,7 +1,9 @@
 #include "core/meta_services/chest_opening_meta_mini_game_manager.h"
 
-#include "core/game/base_chest_behaviour.h"
+#include "core/game/chest_behaviour.h"
 #include "core/game/game_manager.h"
+#include "core/game/rewarded_keys_manager.h"
+#include "core/meta_services/key_behaviour.h"
 #include "core/ui/overlays/feedback_ui.h"
 #include "core/ui/ui_manager.h"
 #include "core/util/extensions.h"
@@ -10,139 +12,159 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "services/ads/bc_ad_utility.h"
+#include "services/analytics/bc_analytics_utility.h"
 
 ENGINE_REGISTER_COMPONENT(ChestOpeningMetaMiniGameManager);
 
 namespace {
+
 Managers::UIManager* GameUI() {
     return GameManager::Initialized() ? GameManager::UIManager() : nullptr;
 }
+
+void ShowNoVideo() {
+    if (auto* ui = GameUI())
+        if (auto* feedback =
+                ui->GetOverlayUI<UI::Overlays::FeedbackUI>(OverlayTypes::FeedBackOverlay))
+            feedback->ShowFeedBackText("No video available!");
+}
+
 }  // namespace
 
 void ChestOpeningMetaMiniGameManager::RegisterOperations(
     engine::Operations<ChestOpeningMetaMiniGameManager>& ops) {
-    ops.Add("OnWatchAdClicked", &ChestOpeningMetaMiniGameManager::OnWatchAdClicked);
+    ops.Add("OnWatchRewardedClicked", &ChestOpeningMetaMiniGameManager::OnWatchRewardedClicked);
     ops.Add("OnNoThanksClicked", &ChestOpeningMetaMiniGameManager::OnNoThanksClicked);
 }
 
 void ChestOpeningMetaMiniGameManager::Reflect(engine::Fields& f) {
     _lighting.Reflect(f);
     f.Field("_chests", _chests);
-    f.Field("_chestPositions", _chestPositions);
-    f.Field("_keys", _keys);
-    f.Field("_watchAdButton", _watchAdButton);
+    f.Field("_chestParents", _chestParents);
+    f.Field("_keyBehaviours", _keyBehaviours);
+    f.Field("_watchRewardedButton", _watchRewardedButton);
     f.Field("_noThanksButton", _noThanksButton);
 }
 
 void ChestOpeningMetaMiniGameManager::Awake() {
-    for (auto& chest : _chests)
-        if (chest) chest->Tapped.Add(this, &ChestOpeningMetaMiniGameManager::OnChestTapped);
-    if (auto* b = _watchAdButton.get())
-        b->onClick.AddListener(this, &ChestOpeningMetaMiniGameManager::OnWatchAdClicked);
+    if (auto* b = _watchRewardedButton.get())
+        b->onClick.AddListener(this, &ChestOpeningMetaMiniGameManager::OnWatchRewardedClicked);
     if (auto* b = _noThanksButton.get())
         b->onClick.AddListener(this, &ChestOpeningMetaMiniGameManager::OnNoThanksClicked);
+    ChestBehaviour::ChestClicked.Add(this, &ChestOpeningMetaMiniGameManager::OnChestClicked);
 }
 
 void ChestOpeningMetaMiniGameManager::OnDestroy() {
-    for (auto& chest : _chests)
-        if (chest) chest->Tapped.Remove(this, &ChestOpeningMetaMiniGameManager::OnChestTapped);
-    if (_adHandlerSubscribed)
-        BC_AdUtility::OnRewardedAdWatched.Remove(
-            this, &ChestOpeningMetaMiniGameManager::OnRewardedAdWatched);
+    ChestBehaviour::ChestClicked.Remove(this, &ChestOpeningMetaMiniGameManager::OnChestClicked);
+    DropMoreKeysHandler();
 }
 
 void ChestOpeningMetaMiniGameManager::Open() {
-    _extraKeysGiven = false;
-    SetOfferButtonsVisible(false);
-    ResetKeys();
-    for (auto& chest : _chests)
-        if (chest) chest->ResetChest();
-    // Every chest on a position of its own, in a new order each time.
-    std::vector<engine::Transform*> positions;
-    for (auto& p : _chestPositions)
-        if (p) positions.push_back(p.get());
-    for (auto& chest : _chests) {
-        if (!chest || positions.empty()) continue;
-        engine::Transform* at = Utilities::Extensions::PickRandom(positions, true);
-        chest->transform()->set_position(at->position());
-        chest->transform()->set_rotation(at->rotation());
-    }
+    ResetGame();
+    FillRandom();
     gameObject()->SetActive(true);
-    SetOverlayOpen(false);
+    if (auto* ui = GameUI()) ui->CloseOverlay(OverlayTypes::KeySlotsRect3DOverlayUI);
 }
 
 void ChestOpeningMetaMiniGameManager::Close() {
+    // An ad still out when the player leaves must not grant keys to the next visit.
+    DropMoreKeysHandler();
     gameObject()->SetActive(false);
-    SetOverlayOpen(true);
+    if (auto* ui = GameUI()) ui->OpenOverlay(OverlayTypes::KeySlotsRect3DOverlayUI);
 }
 
-void ChestOpeningMetaMiniGameManager::ResetKeys() {
-    _keysLeft = _keys.empty() ? 3 : static_cast<int>(_keys.size());
-    for (auto& key : _keys)
-        if (key) key->SetActive(true);
+void ChestOpeningMetaMiniGameManager::ResetGame() {
+    DropMoreKeysHandler();
+    _x3KeysAreUsed = false;
+    SetButtonVisible(_watchRewardedButton.get(), false);
+    SetButtonVisible(_noThanksButton.get(), false);
+    for (auto& key : _keyBehaviours)
+        if (auto* k = key.get()) k->ResetKey();
+    for (auto& chest : _chests)
+        if (auto* c = chest.get()) c->ResetChest();
 }
 
-void ChestOpeningMetaMiniGameManager::SetOfferButtonsVisible(bool visible) {
-    if (auto* b = _watchAdButton.get()) b->gameObject()->SetActive(visible);
-    if (auto* b = _noThanksButton.get()) b->gameObject()->SetActive(visible);
+void ChestOpeningMetaMiniGameManager::FillRandom() {
+    std::vector<BaseChestBehaviour*> remaining;
+    for (auto& chest : _chests)
+        if (auto* c = chest.get()) remaining.push_back(c);
+    for (auto& place : _chestParents) {
+        // More places than chests: the places past the last chest stay empty.
+        if (remaining.empty()) break;
+        auto* parent = place.get();
+        BaseChestBehaviour* chest = Utilities::Extensions::PickRandom(remaining, true);
+        if (!parent || !chest) continue;
+        chest->transform()->SetParent(parent, false);
+        chest->transform()->set_localPosition({0.f, 0.f, 0.f});
+    }
 }
 
-void ChestOpeningMetaMiniGameManager::SetOverlayOpen(bool open) {
-    auto* ui = GameUI();
-    if (!ui) return;
-    if (open)
-        ui->OpenOverlay(OverlayTypes::KeySlotsRect3DOverlayUI);
-    else
-        ui->CloseOverlay(OverlayTypes::KeySlotsRect3DOverlayUI);
-}
+void ChestOpeningMetaMiniGameManager::OnChestClicked(ChestBehaviour* chest) {
+    if (!chest) return;
+    KeyBehaviour* freeKey = nullptr;
+    for (auto& key : _keyBehaviours)
+        if (auto* k = key.get(); k && !k->IsUsed()) {
+            freeKey = k;
+            break;
+        }
+    if (!freeKey) return;
+    freeKey->UseKey();
+    chest->Open();
 
-void ChestOpeningMetaMiniGameManager::OnChestTapped(BaseChestBehaviour* chest) {
-    if (!chest || chest->IsOpened() || _keysLeft <= 0) return;
-    --_keysLeft;
-    if (_keysLeft < static_cast<int>(_keys.size()))
-        if (auto* key = _keys[static_cast<size_t>(_keysLeft)].get()) key->SetActive(false);
-    chest->OpenChest();
-    if (_keysLeft > 0) return;
-    if (!_extraKeysGiven) {
-        SetOfferButtonsVisible(true);
+    for (auto& key : _keyBehaviours)
+        if (auto* k = key.get(); k && !k->IsUsed()) return;
+    if (_x3KeysAreUsed) {
+        // The room runs while the game stands still.
+        engine::Tween::DelayedCall(gameObject(), kFinishAfterExtraKeysSeconds, [this] {
+            OnNoThanksClicked();
+        }).SetIgnoreTimeScale(true);
         return;
     }
-    // The room runs while the game stands still.
-    engine::Tween::DelayedCall(gameObject(), kFinishAfterExtraKeysSeconds, [this] {
-        ChestGameFinished.Raise();
-    }).SetIgnoreTimeScale(true);
+    SetButtonVisible(_watchRewardedButton.get(), true);
+    SetButtonVisible(_noThanksButton.get(), true);
 }
 
-void ChestOpeningMetaMiniGameManager::OnWatchAdClicked() {
+void ChestOpeningMetaMiniGameManager::OnWatchRewardedClicked() {
+    AnalyticParameters parameters{
+        {"PrimaryMoneyEarned", Managers::RewardedKeysManager::SessionScoreOnlyNonRewarded()},
+        {"SecondaryMoneyEarned",
+         Managers::RewardedKeysManager::SessionSecondaryScoreOnlyNonRewarded()}};
+    BC_AnalyticsUtility::SendEventWithParameters(kMoreKeysEvent, parameters, true, true);
     if (!BC_AdUtility::HasRewardedVideo()) {
-        if (auto* ui = GameUI())
-            if (auto* feedback =
-                    ui->GetOverlayUI<UI::Overlays::FeedbackUI>(OverlayTypes::FeedBackOverlay))
-                feedback->ShowFeedBackText("No video available!");
+        ShowNoVideo();
         return;
     }
-    if (!_adHandlerSubscribed) {
-        _adHandlerSubscribed = true;
+    SetButtonVisible(_watchRewardedButton.get(), false);
+    // One handler whatever the taps: a second would grant the keys twice for one ad.
+    if (!_moreKeysHandlerSubscribed) {
+        _moreKeysHandlerSubscribed = true;
         BC_AdUtility::OnRewardedAdWatched.Add(this,
-                                              &ChestOpeningMetaMiniGameManager::OnRewardedAdWatched);
+                                              &ChestOpeningMetaMiniGameManager::OnMoreKeysAdWatched);
     }
     BC_AdUtility::ShowRewardedAd(kMoreKeysPlacement);
 }
 
-void ChestOpeningMetaMiniGameManager::OnRewardedAdWatched(const std::string&,
+void ChestOpeningMetaMiniGameManager::OnMoreKeysAdWatched(const std::string&,
                                                           const std::string& from,
                                                           AdResult result) {
     if (from != kMoreKeysPlacement) return;
-    _adHandlerSubscribed = false;
-    BC_AdUtility::OnRewardedAdWatched.Remove(this,
-                                             &ChestOpeningMetaMiniGameManager::OnRewardedAdWatched);
+    DropMoreKeysHandler();
     if (result != AdResult::REWARD) return;
-    _extraKeysGiven = true;
-    SetOfferButtonsVisible(false);
-    ResetKeys();
+    SetButtonVisible(_noThanksButton.get(), false);
+    _x3KeysAreUsed = true;
+    for (auto& key : _keyBehaviours)
+        if (auto* k = key.get()) k->ResetKey();
 }
 
-void ChestOpeningMetaMiniGameManager::OnNoThanksClicked() {
-    SetOfferButtonsVisible(false);
-    ChestGameFinished.Raise();
+void ChestOpeningMetaMiniGameManager::DropMoreKeysHandler() {
+    if (!_moreKeysHandlerSubscribed) return;
+    _moreKeysHandlerSubscribed = false;
+    BC_AdUtility::OnRewardedAdWatched.Remove(this,
+                                             &ChestOpeningMetaMiniGameManager::OnMoreKeysAdWatched);
+}
+
+void ChestOpeningMetaMiniGameManager::OnNoThanksClicked() { ChestGameFinished.Raise(); }
+
+void ChestOpeningMetaMiniGameManager::SetButtonVisible(engine::Button* button, bool visible) {
+    if (button) button->gameObject()->SetActive(visible);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The chest room the third key opens. The key manager opens and closes it; inside, each tap on a
-// chest spends one of the room's keys and opens that chest. With the keys spent the room offers
-// more keys for a rewarded ad ("3MoreKeys") or lets the player leave; ChestGameFinished tells
-// the key manager the room is done. While shown it replaces the scene's lighting.
+// closed chest uses one of the room's keys and opens that chest. With the keys used up the room
+// offers three more keys for a rewarded ad ("3MoreKeys", once a visit) or lets the player leave;
+// ChestGameFinished tells the key manager the room is done. While shown it replaces the scene's
+// lighting.
 #include <string>
 #include <vector>
 
@@ -14,11 +15,12 @@
 
 namespace engine {
 class Button;
-class GameObject;
 class Transform;
 }  // namespace engine
 
 class BaseChestBehaviour;
+class ChestBehaviour;
+class KeyBehaviour;
 
 class ChestOpeningMetaMiniGameManager
     : public engine::Script,
@@ -26,21 +28,24 @@ class ChestOpeningMetaMiniGameManager
     ENGINE_COMPONENT(ChestOpeningMetaMiniGameManager)
 public:
     static constexpr const char* kMoreKeysPlacement = "3MoreKeys";
+    static constexpr const char* kMoreKeysEvent = "UI_Button_Rewarded_MoreKeys";
     static constexpr float kFinishAfterExtraKeysSeconds = 1.f;
 
     engine::Event<> ChestGameFinished;
 
     void Open();
     void Close();
+    void ResetGame();
+    // Every place gets one chest, drawn at random.
+    void FillRandom();
 
     // The room's buttons.
-    void OnWatchAdClicked();
+    void OnWatchRewardedClicked();
     void OnNoThanksClicked();
-    void OnRewardedAdWatched(const std::string& unitid, const std::string& from, AdResult result);
 
-    int KeysLeft() const { return _keysLeft; }
-    bool ExtraKeysGiven() const { return _extraKeysGiven; }
+    bool X3KeysAreUsed() const { return _x3KeysAreUsed; }
     const std::vector<engine::Ref<BaseChestBehaviour>>& Chests() const { return _chests; }
+    const std::vector<engine::Ref<KeyBehaviour>>& Keys() const { return _keyBehaviours; }
 
     static void RegisterOperations(engine::Operations<ChestOpeningMetaMiniGameManager>& ops);
     void Reflect(engine::Fields& f) override;
@@ -48,19 +53,16 @@ public:
     void OnDestroy() override;
 
 private:
-    void OnChestTapped(BaseChestBehaviour* chest);
-    void ResetKeys();
-    void SetOfferButtonsVisible(bool visible);
-    void SetOverlayOpen(bool open);
+    void OnChestClicked(ChestBehaviour* chest);
+    void OnMoreKeysAdWatched(const std::string& unitid, const std::string& from, AdResult result);
+    void DropMoreKeysHandler();
+    void SetButtonVisible(engine::Button* button, bool visible);
 
     std::vector<engine::Ref<BaseChestBehaviour>> _chests;
-    std::vector<engine::Ref<engine::Transform>> _chestPositions;
-    // The room's key objects, one per key to spend.
-    std::vector<engine::Ref<engine::GameObject>> _keys;
-    engine::Ref<engine::Button> _watchAdButton;
+    std::vector<engine::Ref<engine::Transform>> _chestParents;
+    std::vector<engine::Ref<KeyBehaviour>> _keyBehaviours;
+    engine::Ref<engine::Button> _watchRewardedButton;
     engine::Ref<engine::Button> _noThanksButton;
-
-    bool _extraKeysGiven = false;
-    int _keysLeft = 0;
-    bool _adHandlerSubscribed = false;
+    bool _x3KeysAreUsed = false;
+    bool _moreKeysHandlerSubscribed = false;
 };

@@ -16,7 +16,9 @@ void Floating3DRewardedKeyBubbleOverlayUI::ResetBubble() {
 
 bool Floating3DRewardedKeyBubbleOverlayUI::PopIfNotPopped() {
     auto* bubble = Bubble();
-    return bubble && bubble->PopIfNotPopped();
+    if (!bubble || bubble->IsInGamePopped()) return false;
+    bubble->Pop(false);
+    return true;
 }
 
 }  // namespace UI::Overlays

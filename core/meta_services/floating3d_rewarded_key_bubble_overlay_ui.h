@@ -13,7 +13,7 @@ public:
 
     // The bubble can be popped again.
     void ResetBubble();
-    // Pops the bubble unless it popped during the level; true when it popped now.
+    // A level-end pop unless the player tapped the bubble; true when it popped now.
     bool PopIfNotPopped();
 
     Floating3DRewardedKeyBubbleUIElement* Bubble() const;

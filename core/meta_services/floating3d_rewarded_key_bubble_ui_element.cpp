@@ -1,5 +1,6 @@
 #include "core/meta_services/floating3d_rewarded_key_bubble_ui_element.h"
 
+#include "core/util/anim_event_trigger_detector.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/statics.h"
@@ -18,46 +19,49 @@ void Floating3DRewardedKeyBubbleUIElement::Reflect(engine::Fields& f) {
     Floating3DItemOverlayUIElement::Reflect(f);
     f.Field("_keyObject", _keyObject);
     f.Field("_animator", _animator);
+    f.Field("_animEventTriggerDetector", _animEventTriggerDetector);
+    f.Field("_colliders", _colliders);
 }
 
 engine::GameObject* Floating3DRewardedKeyBubbleUIElement::KeyObject() const {
     return _keyObject.get();
 }
 
+void Floating3DRewardedKeyBubbleUIElement::OnEnable() { ResetBubble(); }
+
 void Floating3DRewardedKeyBubbleUIElement::ResetBubble() {
     StartFloating();
     if (auto* key = _keyObject.get()) key->SetActive(true);
-    _isPopped = false;
-    _isBlocked = false;
+    _isInGamePopped = false;
+    _blocked = false;
     if (auto* anim = _animator.get(); anim && anim->isActiveAndEnabled()) anim->SetTrigger("Reset");
     SetCollidersEnabled(true);
 }
 
-bool Floating3DRewardedKeyBubbleUIElement::PopIfNotPopped() {
-    if (_isPopped) return false;
-    Pop(false);
-    return true;
-}
-
 void Floating3DRewardedKeyBubbleUIElement::OnTappedOnTheItem() {
-    if (_isPopped || _isBlocked) return;
+    if (_blocked) return;
+    _blocked = true;
     Pop(true);
 }
 
-void Floating3DRewardedKeyBubbleUIElement::Pop(bool duringLevel) {
-    _isPopped = true;
-    _isBlocked = true;
+void Floating3DRewardedKeyBubbleUIElement::Pop(bool isInGamePop) {
+    _isInGamePopped = isInGamePop;
     BC_AnalyticsUtility::SendEventWithParameters(
-        kPopEvent, AnalyticParameters{{"DuringLevel", duringLevel}}, true, false);
+        kPopEvent, AnalyticParameters{{"DuringLevel", isInGamePop ? 1 : 0}}, true, true);
     StopFloating();
     SetCollidersEnabled(false);
-    if (auto* anim = _animator.get(); anim && anim->isActiveAndEnabled()) anim->SetTrigger("Pop");
+    // A bubble authored without its animator still pops; it only has nothing to play.
+    if (auto* anim = _animator.get()) anim->SetTrigger("Pop");
     Popped.Raise(this);
 }
 
+void Floating3DRewardedKeyBubbleUIElement::OnHitToBorder() {
+    if (auto* anim = _animator.get()) anim->SetTrigger("Hit");
+}
+
 void Floating3DRewardedKeyBubbleUIElement::SetCollidersEnabled(bool value) {
-    for (auto* collider : GetComponentsInChildren<engine::Collider>(true))
-        collider->set_enabled(value);
+    for (auto& collider : _colliders)
+        if (auto* c = collider.get()) c->set_enabled(value);
 }
 
 }  // namespace UI::Overlays

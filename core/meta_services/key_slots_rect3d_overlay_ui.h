@@ -1,7 +1,7 @@
 #pragma once
-// The three key slots pinned to the screen. A collected key flies in from where it was (a key
-// object, or a point on the screen) into its slot; the slots show the saved keys each time the
-// overlay opens.
+// The three key slots pinned to the screen. A won key flies in from where it was (the bubble's
+// key, or a point on the screen where a minigame collected it) into the next free slot; the slots
+// show the saved keys each time the overlay opens.
 #include <functional>
 #include <vector>
 
@@ -9,10 +9,12 @@
 #include "engine/math/math.h"
 
 namespace engine {
-class Camera;
 class GameObject;
 class Transform;
 }  // namespace engine
+namespace UI::Overlays::Rect3DOverlayUIElements {
+class KeySlotRect3DOverlayUIElement;
+}
 
 namespace UI::Overlays {
 
@@ -20,16 +22,19 @@ class KeySlotsRect3DOverlayUI : public Rect3DOverlayUI {
     ENGINE_COMPONENT(KeySlotsRect3DOverlayUI)
 public:
     static constexpr int kSlotCount = 3;
+    using KeySlot = Rect3DOverlayUIElements::KeySlotRect3DOverlayUIElement;
 
     KeySlotsRect3DOverlayUI() { _type = OverlayTypes::KeySlotsRect3DOverlayUI; }
 
+    // A key already shown in the overlay space flies from its place; the caller hides it.
     void PlaceKey(int slotIndex, engine::GameObject* keyObject, std::function<void()> onComplete);
+    // A key collected inside a minigame flies from under that screen point, at the overlay's own
+    // depth; the moving key keeps the orientation it has.
     void PlaceKey(int slotIndex, const engine::Vector3& screenPosition,
                   const engine::Quaternion& rotation, std::function<void()> onComplete);
 
-    // Slots showing a key now.
-    int FilledSlotCount() const;
-    engine::GameObject* FlyingKey() const;
+    KeySlot* Slot(int index) const;
+    engine::Transform* MovingKey() const { return _movingKey.get(); }
 
     void Reflect(engine::Fields& f) override;
 
@@ -40,16 +45,10 @@ protected:
     void OnAfterClose() override {}
 
 private:
-    void Fly(int slotIndex, const engine::Vector3& from, const engine::Quaternion& rotation,
-             std::function<void()> onComplete);
+    void FlyMovingKey(int slotIndex, std::function<void()> onComplete);
 
-    std::vector<engine::Ref<engine::Transform>> _keySlots;
-    // The key each slot shows once it is filled.
-    std::vector<engine::Ref<engine::GameObject>> _slotKeys;
-    engine::Ref<engine::GameObject> _flyingKey;
-    // The camera that draws the overlay plane; screen points are taken to the slots' depth.
-    engine::Ref<engine::Camera> _overlayCamera;
-    float _flyTime = 0.5f;
+    engine::Ref<engine::Transform> _movingKey;
+    std::vector<engine::Ref<KeySlot>> _keySlots;
 };
 
 }  // namespace UI::Overlays

@@ -30,7 +30,9 @@ void BaseChestBehaviour::OnDestroy() {
         relay->AnimEventOccured.Remove(this, &BaseChestBehaviour::OnAnimEvent);
 }
 
-void BaseChestBehaviour::OnPointerClick(engine::PointerEventData&) { OnClicked(); }
+void BaseChestBehaviour::OnPointerClick(engine::PointerEventData&) {
+    OnClicked();
+}
 
 void BaseChestBehaviour::SetMoneyAmount(int amount) {
     _containingMoney = amount;

@@ -20,7 +20,9 @@ void ChestBehaviour::OnClicked() {
     ChestClicked.Raise(this);
 }
 
-void ChestBehaviour::ResetChest() { _isOpened = false; }
+void ChestBehaviour::ResetChest() {
+    _isOpened = false;
+}
 
 void ChestBehaviour::Open() {
     _isOpened = true;

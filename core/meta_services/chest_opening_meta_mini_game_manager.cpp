@@ -138,8 +138,8 @@ void ChestOpeningMetaMiniGameManager::OnWatchRewardedClicked() {
     // One handler whatever the taps: a second would grant the keys twice for one ad.
     if (!_moreKeysHandlerSubscribed) {
         _moreKeysHandlerSubscribed = true;
-        BC_AdUtility::OnRewardedAdWatched.Add(this,
-                                              &ChestOpeningMetaMiniGameManager::OnMoreKeysAdWatched);
+        BC_AdUtility::OnRewardedAdWatched.Add(
+            this, &ChestOpeningMetaMiniGameManager::OnMoreKeysAdWatched);
     }
     BC_AdUtility::ShowRewardedAd(kMoreKeysPlacement);
 }
@@ -163,7 +163,9 @@ void ChestOpeningMetaMiniGameManager::DropMoreKeysHandler() {
                                              &ChestOpeningMetaMiniGameManager::OnMoreKeysAdWatched);
 }
 
-void ChestOpeningMetaMiniGameManager::OnNoThanksClicked() { ChestGameFinished.Raise(); }
+void ChestOpeningMetaMiniGameManager::OnNoThanksClicked() {
+    ChestGameFinished.Raise();
+}
 
 void ChestOpeningMetaMiniGameManager::SetButtonVisible(engine::Button* button, bool visible) {
     if (button) button->gameObject()->SetActive(visible);

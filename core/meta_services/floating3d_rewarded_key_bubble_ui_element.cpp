@@ -27,7 +27,9 @@ engine::GameObject* Floating3DRewardedKeyBubbleUIElement::KeyObject() const {
     return _keyObject.get();
 }
 
-void Floating3DRewardedKeyBubbleUIElement::OnEnable() { ResetBubble(); }
+void Floating3DRewardedKeyBubbleUIElement::OnEnable() {
+    ResetBubble();
+}
 
 void Floating3DRewardedKeyBubbleUIElement::ResetBubble() {
     StartFloating();

@@ -4,7 +4,9 @@
 
 ENGINE_REGISTER_COMPONENT(KeyBehaviour);
 
-void KeyBehaviour::Reflect(engine::Fields& f) { f.Field("_animator", _animator); }
+void KeyBehaviour::Reflect(engine::Fields& f) {
+    f.Field("_animator", _animator);
+}
 
 void KeyBehaviour::ResetKey() {
     _isUsed = false;

@@ -182,9 +182,7 @@ INSTANTIATE_TEST_SUITE_P(SavedKeys, KeySlotsOpeningTest,
                                            SavedKeysCase{5, {true, true, true}}));
 
 TEST_F(KeySlotsTest, AFlightTakesTheSquareRootOfItsDistanceWhateverTheTimeScale) {
-    const struct {
-        float distance, seconds;
-    } cases[] = {{9.f, 3.f}, {0.25f, 0.5f}};
+    const struct { float distance, seconds; } cases[] = {{9.f, 3.f}, {0.25f, 0.5f}};
     engine::Time::set_timeScale(0.f);
     for (const auto& c : cases) {
         auto* slot = k.slots[0];
@@ -273,7 +271,7 @@ protected:
     // The chest's opening reaches its "Opened" event.
     void FinishOpening(ChestBehaviour* chest) {
         chest->GetComponent<engine::testing::RecordingAnimator>()->Fire("OnAnimEvent",
-                                                                         std::string("Opened"));
+                                                                        std::string("Opened"));
     }
     int Opened() const {
         int n = 0;
@@ -281,9 +279,7 @@ protected:
         return n;
     }
     bool Visible(engine::Button* b) const { return b->gameObject()->activeSelf(); }
-    bool KeySlotsOpen() {
-        return s.scene.ui->IsOverlayOpen(OverlayTypes::KeySlotsRect3DOverlayUI);
-    }
+    bool KeySlotsOpen() { return s.scene.ui->IsOverlayOpen(OverlayTypes::KeySlotsRect3DOverlayUI); }
     void UseThreeKeys(int from = 0) {
         for (int i = from; i < from + 3; ++i) Tap(r.chests[static_cast<size_t>(i)]);
     }
@@ -355,7 +351,8 @@ TEST_F(ChestRoomTest, AChestPaysAtItsOpenedEventWhatItShows) {
     Author(r.chests[0], {{"_moneyAmountText", "t"}}, {{"t", text}});
     r.chests[0]->SetMoneyAmount(321);
     EXPECT_EQ(text->text(), "321");
-    EXPECT_TRUE(r.chests[0]->GetComponent<engine::testing::RecordingAnimator>()->WasTriggered("Open"));
+    EXPECT_TRUE(
+        r.chests[0]->GetComponent<engine::testing::RecordingAnimator>()->WasTriggered("Open"));
 }
 
 TEST_F(ChestRoomTest, NormalAmountsSpanTheWholeRangeAndNoMore) {
@@ -423,8 +420,8 @@ TEST_F(ChestRoomTest, AnotherPlacementsResultLeavesThePendingOfferAlone) {
     r.room->Open();
     UseThreeKeys();
     r.watch->Press();
-    BC_AdUtility::OnRewardedAdWatched.Raise("unit", "MoneyBubbleFloating3DRewardedPrimaryMoneyOverlayUI",
-                                            AdResult::REWARD);
+    BC_AdUtility::OnRewardedAdWatched.Raise(
+        "unit", "MoneyBubbleFloating3DRewardedPrimaryMoneyOverlayUI", AdResult::REWARD);
     EXPECT_FALSE(r.room->X3KeysAreUsed());
     EXPECT_TRUE(Visible(r.noThanks));
     s.scene.services.ads().FinishRewarded(AdResult::REWARD);
@@ -471,7 +468,8 @@ TEST_F(ChestRoomWithSpareSeatsTest, PlacesPastTheLastChestStayEmpty) {
     std::set<engine::Transform*> parents;
     for (auto* chest : r.chests) parents.insert(chest->transform()->parent());
     EXPECT_EQ(parents.size(), 3u);
-    for (auto* p : parents) EXPECT_NE(std::find(r.places.begin(), r.places.end(), p), r.places.end());
+    for (auto* p : parents)
+        EXPECT_NE(std::find(r.places.begin(), r.places.end(), p), r.places.end());
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ KeyBubbleParts AddKeyBubble(UI::Testing::GameScene& scene, bool withAnimator) {
     p.collider = elementObject->AddComponent<engine::SphereCollider>();
     p.key = tw.Make("BubbleKey", elementObject);
     std::map<std::string, engine::Object*> refs{{"key", p.key}, {"collider", p.collider}};
-    engine::Json fields{{"_keyObject", "key"}, {"_collider", "collider"}, {"_colliders", {"collider"}}};
+    engine::Json fields{
+        {"_keyObject", "key"}, {"_collider", "collider"}, {"_colliders", {"collider"}}};
     if (withAnimator) {
         p.animator = elementObject->AddComponent<engine::testing::RecordingAnimator>();
         refs["animator"] = p.animator;
@@ -98,8 +99,10 @@ ChestRoomParts AddChestRoom(
         auto* chest = chestObject->AddComponent<ChestBehaviour>();
         auto* animator = chestObject->AddComponent<engine::testing::RecordingAnimator>();
         auto* relay = chestObject->AddComponent<Utilities::AnimEventTriggerDetector>();
-        Author(chest, {{"_animator", "a"}, {"_animEventTriggerDetector", "r"},
-                       {"_isPrimaryScore", i % 2 == 0}},
+        Author(chest,
+               {{"_animator", "a"},
+                {"_animEventTriggerDetector", "r"},
+                {"_isPrimaryScore", i % 2 == 0}},
                {{"a", animator}, {"r", relay}});
         p.chests.push_back(chest);
         p.allChests.push_back(chest);

@@ -44,7 +44,8 @@ bool Floating3DRewardedMoneyBubbleUIElement::IsSecondary() const {
 
 void Floating3DRewardedMoneyBubbleUIElement::Awake() {
     if (auto* relay = _animEventTriggerDetector.get())
-        relay->AnimEventOccuredNonParam.Add(this, &Floating3DRewardedMoneyBubbleUIElement::CloseOverlay);
+        relay->AnimEventOccuredNonParam.Add(this,
+                                            &Floating3DRewardedMoneyBubbleUIElement::CloseOverlay);
 }
 
 void Floating3DRewardedMoneyBubbleUIElement::OnEnable() {
@@ -53,13 +54,15 @@ void Floating3DRewardedMoneyBubbleUIElement::OnEnable() {
     SetAdHandler(true);
 }
 
-void Floating3DRewardedMoneyBubbleUIElement::OnDisable() { SetAdHandler(false); }
+void Floating3DRewardedMoneyBubbleUIElement::OnDisable() {
+    SetAdHandler(false);
+}
 
 void Floating3DRewardedMoneyBubbleUIElement::OnDestroy() {
     SetAdHandler(false);
     if (auto* relay = _animEventTriggerDetector.get())
-        relay->AnimEventOccuredNonParam.Remove(this,
-                                               &Floating3DRewardedMoneyBubbleUIElement::CloseOverlay);
+        relay->AnimEventOccuredNonParam.Remove(
+            this, &Floating3DRewardedMoneyBubbleUIElement::CloseOverlay);
 }
 
 void Floating3DRewardedMoneyBubbleUIElement::CloseOverlay() {
@@ -72,10 +75,10 @@ void Floating3DRewardedMoneyBubbleUIElement::OnTappedOnTheItem() {
     BC_AnalyticsUtility::SendEventWithParameters(
         kPopEvent,
         AnalyticParameters{
-            {"Type", std::string(_moneyBubbleType ==
-                                         OverlayTypes::Floating3DRewardedPrimaryMoneyOverlayUI
-                                     ? "Primary"
-                                     : "Secondary")}},
+            {"Type",
+             std::string(_moneyBubbleType == OverlayTypes::Floating3DRewardedPrimaryMoneyOverlayUI
+                             ? "Primary"
+                             : "Secondary")}},
         true, true);
     if (!BC_AdUtility::HasRewardedVideo()) {
         _blocked = false;

@@ -97,7 +97,8 @@ TEST_P(MoneyBubbleKindTest, AWatchedAdPaysExactlyFiveHundredOfItsMoneyAndThePopC
 
     const bool paysSecondary = kind == kSecondary;
     EXPECT_EQ(Managers::GameDataManager::Score() - score, paysSecondary ? 0 : 500);
-    EXPECT_EQ(Managers::GameDataManager::SecondaryScore() - secondaryScore, paysSecondary ? 500 : 0);
+    EXPECT_EQ(Managers::GameDataManager::SecondaryScore() - secondaryScore,
+              paysSecondary ? 500 : 0);
     EXPECT_TRUE(m.animator->WasTriggered("Pop"));
     EXPECT_FALSE(m.collider->enabled());
     EXPECT_TRUE(m.bubble->IsBlocked());

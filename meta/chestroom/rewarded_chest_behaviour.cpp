@@ -54,7 +54,9 @@ void RewardedChestBehaviour::ResetChest() {
     _clickBlock = false;
 }
 
-void RewardedChestBehaviour::OnDisable() { DropAdHandler(); }
+void RewardedChestBehaviour::OnDisable() {
+    DropAdHandler();
+}
 
 void RewardedChestBehaviour::OnDestroy() {
     DropAdHandler();

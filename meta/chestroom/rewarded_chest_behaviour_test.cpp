@@ -30,15 +30,16 @@ protected:
         s.AddRecordingOverlays({OverlayTypes::KeySlotsRect3DOverlayUI});
         feedbackText = core::testing::AddFeedback(s.scene);
         auto* keys = s.scene.root->GetComponentInChildren<RewardedKeysManager>(true);
-        r = core::testing::AddChestRoom(tw, keys->gameObject(), 4, 5, [this](engine::GameObject* room) {
-            auto* object = tw.Make("MegaChest", room);
-            mega = object->AddComponent<RewardedChestBehaviour>();
-            megaAnimator = object->AddComponent<engine::testing::RecordingAnimator>();
-            auto* relay = object->AddComponent<Utilities::AnimEventTriggerDetector>();
-            Author(mega, {{"_animator", "a"}, {"_animEventTriggerDetector", "r"}},
-                   {{"a", megaAnimator}, {"r", relay}});
-            return std::vector<BaseChestBehaviour*>{mega};
-        });
+        r = core::testing::AddChestRoom(
+            tw, keys->gameObject(), 4, 5, [this](engine::GameObject* room) {
+                auto* object = tw.Make("MegaChest", room);
+                mega = object->AddComponent<RewardedChestBehaviour>();
+                megaAnimator = object->AddComponent<engine::testing::RecordingAnimator>();
+                auto* relay = object->AddComponent<Utilities::AnimEventTriggerDetector>();
+                Author(mega, {{"_animator", "a"}, {"_animEventTriggerDetector", "r"}},
+                       {{"a", megaAnimator}, {"r", relay}});
+                return std::vector<BaseChestBehaviour*>{mega};
+            });
         s.Start();
         BaseChestBehaviour::ChestOpened.Add([this](int amount, bool rewarded, bool primary) {
             paid.push_back({amount, rewarded, primary});
@@ -53,7 +54,7 @@ protected:
     }
     void FinishOpening(BaseChestBehaviour* chest) {
         chest->GetComponent<engine::testing::RecordingAnimator>()->Fire("OnAnimEvent",
-                                                                         std::string("Opened"));
+                                                                        std::string("Opened"));
     }
     int MegaOpenings() const {
         int n = 0;

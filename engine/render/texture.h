@@ -64,6 +64,8 @@ public:
     void ReadPixels(const Rect& source, int destX, int destY);
     // Changes become visible to backends; kept for the engine's vocabulary.
     void Apply() { Touch(); }
+    // For writers that change many pixels at once (painting): writes show after Apply().
+    std::vector<Color32>& MutablePixels() { return pixels_; }
 
     // textures/<name>.png (or sprites/<name>.png) under the content folder; null when neither
     // exists.

@@ -1,0 +1,88 @@
+// Cost of one dab on a 512 x 512 paintable watched by two change counters (one over the whole
+// image, one through a mask): a radius-32 stamp with the counters kept per dab, beside the same
+// stamp followed by a full recount of both, which is what counting every frame would cost.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/paint/change_counter.h"
+#include "engine/paint/paintable.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/testing/test_world.h"
+
+namespace {
+
+using namespace engine;
+
+struct Rig {
+    testing::TestWorld tw;
+    std::shared_ptr<Texture2D> image, mask;
+    Paintable* surface = nullptr;
+    ChangeCounter* whole = nullptr;
+    ChangeCounter* masked = nullptr;
+
+    Rig() {
+        const int n = 512;
+        image = std::make_shared<Texture2D>(n, n);
+        image->WritePixels(std::vector<Color32>(size_t(n) * n, Color32{255, 255, 255, 255}), n, n);
+        mask = std::make_shared<Texture2D>(n, n);
+        std::vector<Color32> m(size_t(n) * n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) m[size_t(y) * n + x].a = ((x / 16 + y / 16) % 2) ? 255 : 0;
+        mask->WritePixels(m, n, n);
+
+        GameObject* go = tw.Make("Surface");
+        go->SetActive(false);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = PrimitiveType::Quad;
+        r->material().set_mainTexture(image.get());
+        surface = go->AddComponent<Paintable>();
+        go->SetActive(true);
+        whole = Counter();
+        masked = Counter();
+        masked->SetMask(mask.get(), MaskChannel::Alpha);
+    }
+    ChangeCounter* Counter() {
+        GameObject* go = tw.Make("Counter");
+        go->SetActive(false);
+        auto* c = go->AddComponent<ChangeCounter>();
+        c->SetPaintable(surface);
+        go->SetActive(true);
+        return c;
+    }
+    // Paints and erases in turn at spots across the image, so every dab changes texels.
+    Dab Next(int i) const {
+        Dab d;
+        d.uv = {0.1f + 0.8f * float((i * 37) % 97) / 97.f, 0.1f + 0.8f * float((i * 61) % 89) / 89.f};
+        d.radius = 32;
+        d.color = Color(0.8f, 0.1f, 0.1f, 1);
+        d.mode = (i / 97) % 2 ? PaintMode::Erase : PaintMode::Paint;
+        return d;
+    }
+};
+
+void BM_Stamp32CountedPerDab(benchmark::State& state) {
+    Rig rig;
+    int i = 0;
+    for (auto _ : state) {
+        rig.surface->Stamp(rig.Next(i++));
+        benchmark::DoNotOptimize(rig.whole->count() + rig.masked->count());
+    }
+}
+BENCHMARK(BM_Stamp32CountedPerDab)->Unit(benchmark::kMicrosecond);
+
+void BM_Stamp32ThenRecount(benchmark::State& state) {
+    Rig rig;
+    int i = 0;
+    for (auto _ : state) {
+        rig.surface->Stamp(rig.Next(i++));
+        rig.whole->Recount();
+        rig.masked->Recount();
+        benchmark::DoNotOptimize(rig.whole->count() + rig.masked->count());
+    }
+}
+BENCHMARK(BM_Stamp32ThenRecount)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -322,6 +322,41 @@ TEST_F(ContactsTest, CapsuleAndConstraints) {
     EXPECT_NEAR(Quat::Angle(go->transform()->rotation(), Quat::identity), 0.f, 0.01f);
 }
 
+TEST_F(ContactsTest, AForceAddedRightAfterUnfreezingMovesTheBody) {
+    // Held still, then let go and pushed in the same frame, as a thrown object is.
+    struct Case {
+        const char* name;
+        ForceMode mode;
+        Vector3 push;
+    };
+    const Case cases[] = {
+        {"force over the next step", ForceMode::Force, {0, 0, 500}},
+        {"impulse", ForceMode::Impulse, {0, 0, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = tw.Make("Dart");
+        go->AddComponent<SphereCollider>()->set_radius(0.05f);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->set_useGravity(false);
+        rb->set_constraints(RigidbodyConstraints::FreezeAll);
+        tw.StepFrames(3);
+        rb->set_constraints(RigidbodyConstraints::None);
+        rb->AddForce(c.push, c.mode);
+        tw.StepFrames(5);
+        EXPECT_NEAR(rb->velocity().z, 10.f, 1e-3f);
+        EXPECT_GT(go->transform()->position().z, 0.3f);
+        // Frozen again, the same push is filtered out.
+        rb->set_constraints(RigidbodyConstraints::FreezeAll);
+        rb->AddForce(c.push, c.mode);
+        const float z = go->transform()->position().z;
+        tw.StepFrames(3);
+        EXPECT_FLOAT_EQ(go->transform()->position().z, z);
+        Destroy(go);
+        tw.StepFrame();
+    }
+}
+
 TEST_F(ContactsTest, KinematicMovePositionSweepsAndPushes) {
     MakeGround(tw);
     GameObject* pusher = tw.Make("Pusher");

@@ -60,6 +60,17 @@ void Rigidbody::set_isKinematic(bool value) {
 }
 void Rigidbody::set_constraints(RigidbodyConstraints flags) {
     constraints_ = flags;
+    // The solver filters forces by the freed axes as they are added, so a force added right
+    // after unfreezing (in the same frame) must already see them free.
+    if (body_) {
+        auto free = [&](RigidbodyConstraints f) { return HasFlag(flags, f) ? 0.f : 1.f; };
+        body_->setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                         free(RigidbodyConstraints::FreezePositionY),
+                                         free(RigidbodyConstraints::FreezePositionZ)));
+        body_->setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                          free(RigidbodyConstraints::FreezeRotationY),
+                                          free(RigidbodyConstraints::FreezeRotationZ)));
+    }
     SettingsChanged();
 }
 

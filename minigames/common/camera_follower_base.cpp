@@ -6,8 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
-const engine::EnumTable&
-engine::EnumNames<GameMechBehaviours::MiniGames::FollowType>::Get() {
+const engine::EnumTable& engine::EnumNames<GameMechBehaviours::MiniGames::FollowType>::Get() {
     static const EnumTable t{{{"Rigid", 0}, {"Lerp", 1}, {"Slerp", 2}}};
     return t;
 }
@@ -23,7 +22,8 @@ engine::Vector3 SlerpPositions(const engine::Vector3& from, const engine::Vector
     const float cosAngle = engine::Mathf::Clamp(glm::dot(a, b), -1.f, 1.f);
     const float angle = std::acos(cosAngle);
     const float length = engine::Mathf::LerpUnclamped(la, lb, t);
-    if (angle < 1e-5f) return engine::Vec3::Normalized(engine::Vec3::LerpUnclamped(a, b, t)) * length;
+    if (angle < 1e-5f)
+        return engine::Vec3::Normalized(engine::Vec3::LerpUnclamped(a, b, t)) * length;
     // Opposite directions have no one plane to turn in: any axis square to the start will do.
     engine::Vector3 axis = glm::cross(a, b);
     if (glm::length(axis) < 1e-6f) {

@@ -32,8 +32,8 @@ protected:
         return f;
     }
     static void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-        EXPECT_LT(glm::length(a - b), eps) << a.x << "," << a.y << "," << a.z << " vs " << b.x
-                                           << "," << b.y << "," << b.z;
+        EXPECT_LT(glm::length(a - b), eps)
+            << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
     }
 
     engine::testing::TestWorld tw{0.1};
@@ -54,7 +54,10 @@ TEST_F(CameraFollowerTest, EachMethodPlacesTheCameraForTheFrame) {
         {"rigid", 0, 5.f, {0, 0, 0}, {10, 0, 0}},
         {"lerp halfway at dt x speed 0.5", 1, 5.f, {0, 0, 0}, {5, 0, 0}},
         {"lerp lands on the goal at dt x speed 1.5", 1, 15.f, {0, 0, 0}, {10, 0, 0}},
-        {"slerp turns the direction and runs the length", 2, 5.f, {0, 10, 0},
+        {"slerp turns the direction and runs the length",
+         2,
+         5.f,
+         {0, 10, 0},
          {10.f * 0.70710678f, 10.f * 0.70710678f, 0}},
     };
     for (const Case& c : cases) {
@@ -77,7 +80,9 @@ TEST_F(CameraFollowerTest, FollowsAfterTheTargetMovedThisFrame) {
     f->SetOffset({0, 1, -5});
     // A mover that runs in Update, which every frame's late step follows.
     struct Mover : engine::Script {
-        void Update() override { transform()->set_position(transform()->position() + Vector3(1, 0, 0)); }
+        void Update() override {
+            transform()->set_position(transform()->position() + Vector3(1, 0, 0));
+        }
     };
     target->AddComponent<Mover>();
     tw.StepFrames(3);

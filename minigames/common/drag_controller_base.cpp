@@ -77,8 +77,8 @@ void DragControllerBase::MoveTargetWithLerp() {
     engine::Transform* target = _targetPosWithoutLerp.get();
     if (!moving || !target) return;
     const float dt = engine::Time::deltaTime();
-    moving->set_position(engine::Vec3::SmoothDamp(moving->position(), target->position(), vel,
-                                                   SmoothTime(dt), dt));
+    moving->set_position(
+        engine::Vec3::SmoothDamp(moving->position(), target->position(), vel, SmoothTime(dt), dt));
     if (!_angularObject) return;
     if (auto euler = Tilt(moving->position().x)) {
         currentEulerAngles = *euler;

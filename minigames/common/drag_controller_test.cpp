@@ -176,8 +176,9 @@ TEST_F(DragControllerTest, TheFollowerClosesInAndTilts) {
     EXPECT_GT(first, 0.f);
     EXPECT_LT(first, 1.f);
     EXPECT_NEAR(drag->currentEulerAngles.z, first * 10.f, 1e-4f);
-    EXPECT_LT(engine::Quat::Angle(angular->rotation(), engine::Quat::Euler(drag->currentEulerAngles)),
-              0.01f);
+    EXPECT_LT(
+        engine::Quat::Angle(angular->rotation(), engine::Quat::Euler(drag->currentEulerAngles)),
+        0.01f);
     tw.StepSeconds(3);
     EXPECT_NEAR(moving->position().x, 1.f, 1e-3f);
     // Disposed, drags no longer reach it.

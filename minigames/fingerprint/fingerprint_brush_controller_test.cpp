@@ -15,7 +15,8 @@ using engine::Vector3;
 template <typename Copy>
 class Wired : public Copy {
 public:
-    void Wire(ShirtCleaningInputManager* input, engine::Transform* moving, engine::Transform* target) {
+    void Wire(ShirtCleaningInputManager* input, engine::Transform* moving,
+              engine::Transform* target) {
         this->_inputManager = engine::Ref<ShirtCleaningInputManager>(input);
         this->_movingObject = engine::Ref<engine::Transform>(moving);
         this->_targetPosWithoutLerp = engine::Ref<engine::Transform>(target);
@@ -62,8 +63,9 @@ TEST(DragCopies, EachTiltsByItsOwnFormulaAtXOne) {
     EXPECT_NEAR(p.x, -114.f, 1e-4f);
     EXPECT_NEAR(p.y, -130.f, 1e-4f);
     EXPECT_NEAR(p.z, 112.f, 1e-4f);
-    EXPECT_LT(engine::Quat::Angle(print.moving->rotation(), engine::Quat::Euler(-114.f, -130.f, 112.f)),
-              0.01f);
+    EXPECT_LT(
+        engine::Quat::Angle(print.moving->rotation(), engine::Quat::Euler(-114.f, -130.f, 112.f)),
+        0.01f);
     const Vector3 b = brush.copy->currentEulerAngles;
     EXPECT_NEAR(b.y, 357.5f, 1e-4f);
     EXPECT_NEAR(b.x, 0.f, 1e-4f);

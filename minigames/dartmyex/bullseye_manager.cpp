@@ -32,8 +32,9 @@ void BullseyeManager::OnReleased() {
     engine::Transform* holder = _dartMovingObject.get();
     if (!holder || !OnBullseye(holder->position())) return;
     engine::Tween::DelayedCall(gameObject(), kFreezeDelay, [this] { Freeze(); });
-    engine::Tween::DelayedCall(gameObject(), kResumeRealSeconds, [this] { Resume(); })
-        .SetIgnoreTimeScale(true);
+    engine::Tween::DelayedCall(gameObject(), kResumeRealSeconds, [this] {
+        Resume();
+    }).SetIgnoreTimeScale(true);
 }
 
 void BullseyeManager::Freeze() {

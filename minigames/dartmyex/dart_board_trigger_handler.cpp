@@ -26,8 +26,8 @@ void DartBoardTriggerHandler::Reflect(engine::Fields& f) {
 void DartBoardTriggerHandler::OnTrigger(bool onTarget) {
     engine::SpriteRenderer* light = _backLight.get();
     if (!light) return;
-    engine::Tween::Color(light->gameObject(), onTarget ? engine::Color::Green() : engine::Color::Red(),
-                         kFlashSeconds)
+    engine::Tween::Color(light->gameObject(),
+                         onTarget ? engine::Color::Green() : engine::Color::Red(), kFlashSeconds)
         .SetFrom(engine::Color(1.f, 1.f, 1.f, 0.43f))
         .SetLoopPingPong(1);
 }

@@ -23,8 +23,7 @@ DartMyExMinigameManager* DartMyExMinigameManager::Instance() {
     return InstanceRef().get();
 }
 
-void DartMyExMinigameManager::RegisterOperations(
-    engine::Operations<DartMyExMinigameManager>& ops) {
+void DartMyExMinigameManager::RegisterOperations(engine::Operations<DartMyExMinigameManager>& ops) {
     ops.Add("Finish", &DartMyExMinigameManager::Finish);
     ops.Add("ExamineFinalStage", &DartMyExMinigameManager::ExamineFinalStage);
 }

@@ -49,12 +49,15 @@ protected:
         auto* t = game->transform()->Find(path);
         return t ? t->gameObject() : nullptr;
     }
-    engine::TextMesh* ScoreText() { return Find("Board/ScoreText")->GetComponent<engine::TextMesh>(); }
+    engine::TextMesh* ScoreText() {
+        return Find("Board/ScoreText")->GetComponent<engine::TextMesh>();
+    }
     engine::SpriteRenderer* BackLight() {
         return Find("Board/BackLight")->GetComponent<engine::SpriteRenderer>();
     }
     int DartsInHand() {
-        return static_cast<int>(controller->movingObject()->GetComponentsInChildren<DartBehaviour>().size());
+        return static_cast<int>(
+            controller->movingObject()->GetComponentsInChildren<DartBehaviour>().size());
     }
     // Puts the aim at `at` and waits for the holder to settle there.
     void AimAt(const Vector3& at) {
@@ -175,7 +178,8 @@ TEST_F(DartMyExTest, TheScoreCountsUpInStepsOfFiveAndEndsExact) {
     EXPECT_EQ(DartBoardTriggerHandler::Score, 250) << "added at once";
     for (int i = 0; i < 40; ++i) {
         tw.StepFrame();
-        if (shown.empty() || shown.back() != ScoreText()->text()) shown.push_back(ScoreText()->text());
+        if (shown.empty() || shown.back() != ScoreText()->text())
+            shown.push_back(ScoreText()->text());
     }
     ASSERT_GT(shown.size(), 2u);
     int last = -1;
@@ -194,9 +198,8 @@ TEST(Bullseye, OnlyReleasesCloseToTheTestPointFreeze) {
         bool freezes;
     };
     const Case cases[] = {
-        {0.1f, 1.3f, true},    {0.f, 1.15f, true},   {-0.14f, 0.91f, true},
-        {0.16f, 1.15f, false}, {-0.16f, 1.15f, false}, {0.f, 1.4f, false},
-        {0.f, 0.9f, false},    {0.f, 0.f, false},
+        {0.1f, 1.3f, true},     {0.f, 1.15f, true}, {-0.14f, 0.91f, true}, {0.16f, 1.15f, false},
+        {-0.16f, 1.15f, false}, {0.f, 1.4f, false}, {0.f, 0.9f, false},    {0.f, 0.f, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BullseyeManager::OnBullseye({c.x, c.y, 0.f}), c.freezes) << c.x << ", " << c.y;
@@ -214,7 +217,9 @@ protected:
     void StepTo(double since) {
         while (Since() < since - 1e-9) tw.StepFrame();
     }
-    bool CloseUp() { return Find("CloseCamera")->activeSelf() && !Find("MainCamera")->activeSelf(); }
+    bool CloseUp() {
+        return Find("CloseCamera")->activeSelf() && !Find("MainCamera")->activeSelf();
+    }
 
     double released = 0;
 };

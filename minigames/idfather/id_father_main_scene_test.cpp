@@ -27,11 +27,20 @@ namespace {
 using engine::Json;
 
 // The main scene's game tree as a template, with the second-chance popups put in when the scene
-// does not carry them yet.
+// does not carry them yet, and only IDFather's level records, so the order runs Ba, Bb, Bc
+// whatever other games the scene holds.
 std::string MainSceneTemplate() {
     std::ifstream in(engine::Content::FilePath("scenes/main.json"));
     Json scene = Json::parse(in);
     Json root = scene["objects"][0];
+    for (auto& c : root["components"]) {
+        if (c.value("type", "") != "GameManager") continue;
+        auto& levels = c["fields"]["LevelManagerLevelList"]["Levels"];
+        Json kept = Json::array();
+        for (auto& record : levels)
+            if (record.value("_miniGameType", "") == "IDFather") kept.push_back(record);
+        levels = kept;
+    }
     Json* popupParent = nullptr;
     std::function<void(Json&)> find = [&](Json& o) {
         if (o.value("name", "") == "PopupParent") popupParent = &o;

@@ -737,6 +737,34 @@ void GlRenderer::AddParticles(const View& view, ParticleSystem& ps) {
     }
 }
 
+namespace {
+// The root canvas that a particle system draws with when that canvas lies over the screen
+// (an overlay, or a camera canvas whose camera is gone); null for particles in the world.
+Canvas* ScreenCanvasOf(const ParticleSystem& ps) {
+    for (Transform* t = ps.transform(); t; t = t->parent()) {
+        Canvas* c = t->gameObject()->GetComponent<Canvas>();
+        if (!c || !c->enabled()) continue;
+        Canvas* root = c->rootCanvas();
+        if (root->renderMode() == RenderMode::WorldSpace) return nullptr;
+        Camera* cam = root->renderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera();
+        return cam && cam->isActiveAndEnabled() ? nullptr : root;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void GlRenderer::AddScreenParticles(const Canvas& canvas, const ParticleSystem& ps) {
+    const float scale = std::abs(ps.transform()->lossyScale().x);
+    for (const Particle& p : ps.particles()) {
+        const Vector2 c = canvas.WorldToScreen(ps.ToWorld(p));
+        const float half = std::max(0.75f, p.startSize * 0.5f * scale);
+        std::array<Vector3, 4> q = {Vector3{c.x - half, c.y - half, 0}, Vector3{c.x - half, c.y + half, 0},
+                                    Vector3{c.x + half, c.y + half, 0}, Vector3{c.x + half, c.y - half, 0}};
+        static constexpr std::array<Vector2, 4> kUv{};
+        Quad(true, true, white_, q, kUv, Pack(p.startColor));
+    }
+}
+
 void GlRenderer::AddCanvas(Canvas& canvas) {
     for (Graphic* g : canvas.GraphicsInDrawOrder()) {
         if (auto* t = dynamic_cast<Text*>(g))
@@ -972,7 +1000,8 @@ void GlRenderer::DrawCamera(Camera& camera, Target& target, int width, int heigh
     if (World* w = World::Current())
         if (auto* sim = w->FindSystem<ParticleSimulation>())
             for (ParticleSystem* ps : sim->systems())
-                if (ps->isActiveAndEnabled() && camera.Sees(ps->gameObject()->layer()) && !ps->particles().empty())
+                if (ps->isActiveAndEnabled() && camera.Sees(ps->gameObject()->layer()) && !ps->particles().empty() &&
+                    !ScreenCanvasOf(*ps))
                     items_.push_back({0, v.ToCamera(ps->transform()->position()).z, serial++, Kind::Particles, ps});
 
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -1087,11 +1116,17 @@ void GlRenderer::DrawCamera(Camera& camera, Target& target, int width, int heigh
 void GlRenderer::DrawOverlays(int width, int height) {
     stream_.clear();
     draws_.clear();
+    World* w = World::Current();
+    auto* sim = w ? w->FindSystem<ParticleSimulation>() : nullptr;
     for (Canvas* canvas : Canvas::AllActive()) {
         Camera* cam = canvas->renderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->worldCamera();
         // Canvases with a live camera were drawn with it; the rest go on top of everything.
         if (cam && cam->isActiveAndEnabled()) continue;
         AddCanvas(*canvas);
+        if (sim)
+            for (ParticleSystem* ps : sim->systems())
+                if (ps->isActiveAndEnabled() && !ps->particles().empty() && ScreenCanvasOf(*ps) == canvas)
+                    AddScreenParticles(*canvas, *ps);
     }
     if (draws_.empty()) return;
     UploadStream();

@@ -12,6 +12,8 @@
 //     depth write and pulled a little toward the eye (polygon offset), so that text or a
 //     sprite lying on a surface wins over it;
 //   - the canvases that draw with this camera, in screen pixels, on top, cut by their masks.
+// Particle systems under a canvas that draws over the screen draw with that canvas, on top of its
+// widgets, never with a camera.
 // Cameras with a target texture draw first, each into a framebuffer of that size whose pixels
 // are read back into the texture; then the screen's cameras in depth order; then the overlay
 // canvases. A texture is uploaded once and again only when its version changes; a render
@@ -119,6 +121,8 @@ private:
     void AddTextMesh(const View& view, TextMesh& tm);
     void AddLine(const View& view, LineRenderer& lr);
     void AddParticles(const View& view, ParticleSystem& ps);
+    // Particles of a system under a canvas that draws over the screen, in screen pixels.
+    void AddScreenParticles(const Canvas& canvas, const ParticleSystem& ps);
     void AddCanvas(Canvas& canvas);
     void AddGraphic(Graphic& g);
     void AddText(Text& t);

@@ -310,6 +310,39 @@ TEST_F(GlRendererTest, RectMaskCutsWidgetsAndLabelsUnderIt) {
     ExpectMatchesGolden(px, kW, kH, "rect_mask");
 }
 
+// A burst under an overlay canvas shows on the screen, where the canvas puts its emitter, even
+// with a camera that sees every layer (which must not draw it in the world as well).
+TEST_F(GlRendererTest, ParticlesUnderAnOverlayCanvasDrawOverTheScreen) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    GameObject* canvasGo = GameObject::CreateWithRect("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    GameObject* burst = GameObject::CreateWithRect("Burst", canvasGo->transform());
+    burst->set_layer(LayerMask::NameToLayer("UI"));
+    static_cast<RectTransform*>(burst->transform())->set_anchoredPosition({30, 50});
+    auto* ps = burst->AddComponent<ParticleSystem>();
+    ps->main.startSpeed = MinMaxCurve{0.f};
+    ps->main.startSize = MinMaxCurve{8.f};
+    ps->main.startColor = MinMaxGradient{Color::Yellow()};
+    ps->emission.rateOverTime = MinMaxCurve{0.f};
+    ps->shape.enabled = false;
+    ps->Emit(5);
+
+    auto px = Frame();
+    auto yellow = [](Color32 c) { return c.r > 200 && c.g > 200 && c.b < 60; };
+    int near = 0, far = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            if (!yellow(At(px, x, y))) continue;
+            // Frame rows come bottom first; the canvas's origin is the screen's centre.
+            const bool atEmitter = std::abs(x - (kW / 2 + 30)) <= 5 && std::abs(y - (kH / 2 + 50)) <= 5;
+            ++(atEmitter ? near : far);
+        }
+    EXPECT_GE(near, 40);  // an 8-pixel square
+    EXPECT_EQ(far, 0);
+}
+
 // A white ambient light and no sun: every face shows its material's colour exactly.
 void FlatWhiteLight() {
     RenderSettings::set_ambientMode(AmbientMode::Flat);

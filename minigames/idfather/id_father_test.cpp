@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/backend/sdl_backend.h"
 #include "engine/content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
@@ -19,6 +24,7 @@
 #include "minigames/idfather/id_father_minigame_manager.h"
 #include "minigames/idfather/stamp_controller.h"
 #include "minigames/idfather/stamp_manager.h"
+#include "minigames/testing/desk_reader.h"
 
 namespace GameMechBehaviours::MiniGames {
 namespace {
@@ -290,6 +296,202 @@ TEST_F(IDFatherTest, AuthoredLevelsHaveAStageAndAClipboardPerMan) {
         for (const auto& line : tw.log().Lines())
             EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     }
+}
+
+
+// "Key: value" of each line named Line<n> directly under `board`, by key, in line order.
+std::vector<std::pair<std::string, engine::TextMesh*>> LinesOf(engine::GameObject* board) {
+    std::vector<std::pair<std::string, engine::TextMesh*>> lines;
+    for (int i = 0; i < board->transform()->childCount(); ++i) {
+        auto* go = board->transform()->GetChild(i)->gameObject();
+        if (go->name().rfind("Line", 0) != 0) continue;
+        if (auto* tm = go->GetComponent<engine::TextMesh>()) lines.emplace_back(tm->text(), tm);
+    }
+    return lines;
+}
+
+std::pair<std::string, std::string> KeyAndValue(const std::string& line) {
+    const size_t colon = line.find(": ");
+    if (colon == std::string::npos) return {line, ""};
+    return {line.substr(0, colon), line.substr(colon + 2)};
+}
+
+// The parts of a person that show what a line's key names.
+const std::map<std::string, std::vector<std::string>> kPartsOfKey = {
+    {"Blood type", {"Badge"}}, {"Eyes", {"EyeL", "EyeR"}}, {"Hair", {"Hair"}}, {"Dimples", {"DimpleL", "DimpleR"}}};
+
+bool LooksAlike(engine::GameObject* a, engine::GameObject* b, const std::string& part) {
+    return desk_reader::LookOf(desk_reader::FindBelow(a->transform(), part)) ==
+           desk_reader::LookOf(desk_reader::FindBelow(b->transform(), part));
+}
+
+// A man's clipboard tells the truth about what he shows, the card shows the child it describes,
+// a line disagrees with the card exactly where the man looks different, and those lines are
+// the ones struck out (the rest turn green).
+TEST_F(IDFatherTest, AuthoredMenShowWhatTheirClipboardsSayAgainstTheChildsCard) {
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        if (game) engine::DestroyImmediate(game->gameObject());
+        Start(MiniGameTemplate(), index);
+        auto* level = game->CurrentLevel();
+        engine::GameObject* card = desk_reader::FindBelow(level->transform(), "ChildCard");
+        ASSERT_NE(card, nullptr);
+        std::map<std::string, std::string> child;
+        for (auto& [text, mesh] : LinesOf(card)) child.insert(KeyAndValue(text));
+        ASSERT_GE(child.size(), 3u);
+        int fathers = 0;
+        for (size_t i = 0; i < level->FatherCandidates.size(); ++i) {
+            SCOPED_TRACE(i);
+            auto* man = level->FatherCandidates[i].get();
+            const auto lines = LinesOf(man->Clipboard.Board.get());
+            ASSERT_EQ(lines.size(), child.size());
+            std::set<const engine::TextMesh*> differing, agreeing;
+            for (auto& [text, mesh] : lines) {
+                auto [key, value] = KeyAndValue(text);
+                ASSERT_TRUE(child.count(key)) << "the card does not name " << key;
+                ASSERT_TRUE(kPartsOfKey.count(key)) << key;
+                bool sameLook = true;
+                for (const auto& part : kPartsOfKey.at(key)) {
+                    sameLook = sameLook && LooksAlike(man->gameObject(), card, part);
+                }
+                EXPECT_EQ(value == child[key], sameLook) << text << " vs the card's " << child[key];
+                (value == child[key] ? agreeing : differing).insert(mesh);
+            }
+            // What no line names must not tell the men apart from the child either.
+            for (const char* part : desk_reader::kTraitParts) {
+                bool isNamed = false;
+                for (auto& [key, parts] : kPartsOfKey)
+                    if (child.count(key))
+                        for (auto& p : parts) isNamed = isNamed || p == part;
+                if (!isNamed) {
+                    EXPECT_TRUE(LooksAlike(man->gameObject(), card, part)) << part;
+                }
+            }
+            EXPECT_EQ(man->IsRealFather, differing.empty());
+            fathers += man->IsRealFather ? 1 : 0;
+            const auto& stage = level->WrongItemHandler->Stages()[i];
+            std::set<const engine::TextMesh*> wrong, right;
+            for (auto& l : stage._wrongItems) wrong.insert(l.get());
+            for (auto& l : stage._trueItems) right.insert(l.get());
+            EXPECT_EQ(wrong, differing);
+            EXPECT_EQ(right, agreeing);
+        }
+        EXPECT_EQ(fathers, 1);
+    }
+}
+
+// A stamped board slides straight away from the eye and the next one comes straight back, both
+// staying in view under the top bar.
+TEST_F(IDFatherTest, ClipboardsSlideAlongTheViewDirection) {
+    Start(MiniGameTemplate(), 1);  // Bb: a fake, then the father
+    auto* camera = Find("Camera")->GetComponent<engine::Camera>();
+    const engine::Vector3 forward = camera->transform()->forward();
+    engine::GameObject* first = Man(0)->Clipboard.Board.get();
+    engine::GameObject* second = Man(1)->Clipboard.Board.get();
+    Step(1.6);
+    const engine::Vector3 firstRest = first->transform()->position();
+    const engine::Vector3 secondRest = second->transform()->position();
+    Button(false)->Press();
+    // The least aligned step off the rest place, and the highest a board gets on screen.
+    float worstAlignment = 1.f, highest = 0.f;
+    while (time < 4.6) {
+        Step(tw.dt());
+        for (auto [board, rest] : {std::pair{first, firstRest}, std::pair{second, secondRest}}) {
+            const engine::Vector3 off = board->transform()->position() - rest;
+            if (glm::length(off) > 1e-3f)
+                worstAlignment = std::min(worstAlignment, glm::dot(glm::normalize(off), forward));
+            const engine::Vector3 seen = camera->WorldToViewportPoint(board->transform()->position());
+            highest = std::max(highest, seen.y);
+        }
+    }
+    EXPECT_GT(worstAlignment, 0.9998f);
+    EXPECT_LT(highest, 0.7f) << "a board went up under the top bar";
+    EXPECT_NEAR(glm::length(first->transform()->position() - firstRest), 2.f, 1e-3f);
+    EXPECT_NEAR(glm::length(second->transform()->position() - secondRest), 0.f, 1e-3f);
+}
+
+// Rendered frames of a wrong stamp in Bc: the stamp comes down onto the clipboard, its splash,
+// the cross, the stamped mark and line 1 in red struck through are all on screen.
+class IDFatherOnScreenTest : public IDFatherTest {
+protected:
+    void SetUp() override {
+        backend = engine::SdlBackend::Create(engine::SdlBackend::Headless());
+        ASSERT_NE(backend, nullptr);
+    }
+    void Frame() {
+        tw.StepFrame();
+        time += tw.dt();
+        backend->Present();
+        pixels = backend->ReadFrame(width, height);
+        ASSERT_EQ(static_cast<int>(pixels.size()), width * height);
+    }
+    // Pixels within `r` of where `go` projects that pass `test`; rows count from the bottom.
+    template <typename F>
+    int CountNear(engine::GameObject* go, int r, F test) const {
+        const engine::Vector3 s = camera->WorldToScreenPoint(go->transform()->position());
+        int n = 0;
+        for (int y = int(s.y) - r; y <= int(s.y) + r; ++y)
+            for (int x = int(s.x) - r; x <= int(s.x) + r; ++x)
+                if (x >= 0 && y >= 0 && x < width && y < height && test(pixels[size_t(y) * width + x])) ++n;
+        return n;
+    }
+    // The longest row of pixels passing `test` within `rows` of where `go` projects.
+    template <typename F>
+    int LongestRunNear(engine::GameObject* go, int rows, F test) const {
+        const engine::Vector3 s = camera->WorldToScreenPoint(go->transform()->position());
+        int best = 0;
+        for (int y = std::max(0, int(s.y) - rows); y <= std::min(height - 1, int(s.y) + rows); ++y)
+            for (int x = 0, run = 0; x < width; ++x) {
+                run = test(pixels[size_t(y) * width + x]) ? run + 1 : 0;
+                best = std::max(best, run);
+            }
+        return best;
+    }
+    std::unique_ptr<engine::SdlBackend> backend;
+    engine::Camera* camera = nullptr;
+    std::vector<engine::Color32> pixels;
+    int width = 0, height = 0;
+};
+
+bool Greenish(engine::Color32 c) { return c.g > c.r + 50 && c.g > c.b + 40; }
+bool Reddish(engine::Color32 c) { return c.r > 150 && c.g < 90 && c.b < 90; }
+
+TEST_F(IDFatherOnScreenTest, AWrongStampAndItsFeedbackShow) {
+    Start(MiniGameTemplate(), 2);  // Bc: the first man is a fake
+    camera = Find("Camera")->GetComponent<engine::Camera>();
+    engine::GameObject* board = Man(0)->Clipboard.Board.get();
+    engine::GameObject* line1 = board->transform()->Find("Line1")->gameObject();
+    engine::GameObject* yes = Man(0)->Clipboard.Yes.get();
+    engine::GameObject* cross = Find("Feedback/Wrong");
+    auto* splash = Find("Stamp/Splash")->GetComponent<engine::ParticleSystem>();
+    Step(1.6);
+    Frame();
+    const int inkOnBoardBefore = CountNear(board, 60, Greenish);
+    const int redAtCrossBefore = CountNear(cross, 40, Reddish);
+    EXPECT_EQ(LongestRunNear(line1, 4, Reddish), 0);
+
+    Button(true)->Press();  // green ink
+    Step(0.15 - tw.dt());
+    Frame();
+    EXPECT_GT(CountNear(board, 60, Greenish), inkOnBoardBefore + 300) << "the stamp is not on the board";
+
+    Step(0.2 - tw.dt());
+    Frame();
+    ASSERT_GT(splash->particleCount(), 0);
+    int drawn = 0;
+    for (const auto& p : splash->particles()) {
+        const engine::Vector3 s = camera->WorldToScreenPoint(splash->ToWorld(p));
+        const int x = int(s.x), y = int(s.y);
+        if (x >= 0 && y >= 0 && x < width && y < height && Greenish(pixels[size_t(y) * width + x])) ++drawn;
+    }
+    EXPECT_GT(drawn, splash->particleCount() / 2) << "of " << splash->particleCount() << " splash drops";
+    EXPECT_GT(CountNear(cross, 40, Reddish), redAtCrossBefore + 200) << "no cross";
+
+    Step(0.6 - tw.dt());
+    Frame();
+    EXPECT_GT(CountNear(yes, 12, Greenish), 20) << "no REAL mark on the board";
+    // The strike-through is one red stroke across the whole line, longer than any letter.
+    EXPECT_GT(LongestRunNear(line1, 4, Reddish), 60);
 }
 
 }  // namespace

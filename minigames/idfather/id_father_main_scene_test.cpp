@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/game/game_data_manager.h"
@@ -10,6 +11,7 @@
 #include "core/levels/mini_game_system_manager.h"
 #include "core/ui/ui_manager.h"
 #include "engine/backend/input_replay.h"
+#include "engine/backend/sdl_backend.h"
 #include "engine/content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/button.h"
 #include "minigames/idfather/id_father_minigame_manager.h"
 #include "minigames/idfather/stamp_manager.h"
+#include "minigames/testing/desk_reader.h"
 #include "services/testing/recording_services.h"
 
 namespace GameMechBehaviours::MiniGames {
@@ -124,6 +127,24 @@ protected:
                                       : -1;
     }
     bool PopupOpen(PopupTypes type) { return Managers::UIManager::ActivePopupType() == type; }
+    bool ButtonsUsable() {
+        auto* g = Game();
+        auto* b = g && g->Stamps() ? g->Stamps()->Buttons().RealButton.get() : nullptr;
+        return b && b->interactable();
+    }
+    // The verdict a first-time player reaches from the screen: the man standing at the desk
+    // against the child's card. `why` says what differs.
+    bool ManAtTheDeskIsTheFather(std::string& why) {
+        const engine::Transform* game = Game()->transform();
+        engine::GameObject* card = desk_reader::FindBelow(game, "ChildCard");
+        engine::GameObject* spot = desk_reader::FindBelow(game, "Standing");
+        engine::GameObject* man =
+            card && spot ? desk_reader::ManNearest(card->transform()->parent(), spot->transform()) : nullptr;
+        EXPECT_NE(man, nullptr) << "no card, or no man at the desk";
+        if (!man) return false;
+        why = man->name() + ": " + desk_reader::DifferenceFromCard(man, card);
+        return desk_reader::DifferenceFromCard(man, card).empty();
+    }
 
     engine::testing::TestWorld tw;
     services::testing::RecordingServices services;
@@ -189,6 +210,66 @@ TEST_F(IDFatherMainSceneTest, StampPressesOntoTheClipboardAndTheMarkIsStampedIn)
     tw.StepSeconds(0.4);
     EXPECT_NEAR(mark->transform()->localScale().x, 1.f, 1e-4f);
     EXPECT_LT(glm::length(stamp->transform()->position() - rest), 1e-4f);
+}
+
+
+// Someone who only compares what the men show with the child's card wins Ba, Bb and Bc in a
+// row, never seeing the second-chance popup.
+TEST_F(IDFatherMainSceneTest, ReadingTheScreenWinsEveryLevelInARow) {
+    const int first = Managers::GameDataManager::CurrentLevel();
+    std::vector<int> menPerLevel;
+    int stamped = 0;
+    while (menPerLevel.size() < 3) {
+        SCOPED_TRACE(testing::Message() << "level " << menPerLevel.size() << ", stamp " << stamped);
+        ASSERT_TRUE(StepUntil(
+            [this] {
+                return ButtonsUsable() || PopupOpen(PopupTypes::LevelEndPopup) ||
+                       PopupOpen(PopupTypes::SecondChanceRetryPopup);
+            },
+            15));
+        ASSERT_FALSE(PopupOpen(PopupTypes::SecondChanceRetryPopup)) << "a verdict was wrong";
+        if (PopupOpen(PopupTypes::LevelEndPopup)) {
+            menPerLevel.push_back(stamped);
+            stamped = 0;
+            ASSERT_TRUE(StepUntil([this] { return !PopupOpen(PopupTypes::LevelEndPopup); }, 10));
+            continue;
+        }
+        tw.StepSeconds(0.3);  // the buttons grow to full size
+        std::string why;
+        const bool real = ManAtTheDeskIsTheFather(why);
+        SCOPED_TRACE(why);
+        const int before = Game()->Stamps()->Index();
+        Tap(real ? "RealButton" : "FakeButton");
+        ASSERT_EQ(Game()->Stamps()->Index(), before + 1) << "the tap missed the button";
+        ++stamped;
+    }
+    EXPECT_EQ(menPerLevel, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Managers::GameDataManager::CurrentLevel(), first + 3);
+}
+
+// The win's burst of particles shows over the level-end popup.
+TEST_F(IDFatherMainSceneTest, WinParticlesShowOverTheLevelEndPopup) {
+    auto backend = engine::SdlBackend::Create(engine::SdlBackend::Headless());
+    ASSERT_NE(backend, nullptr);
+    auto burst = [&] {
+        backend->Present();
+        int w = 0, h = 0;
+        auto px = backend->ReadFrame(w, h);
+        // Inside the frame's middle, where nothing else on screen is this yellow.
+        int n = 0;
+        for (int y = h / 5; y < h * 4 / 5; ++y)
+            for (int x = w / 10; x < w * 9 / 10; ++x) {
+                const engine::Color32 c = px[size_t(y) * w + x];
+                if (c.r > 220 && c.g > 180 && c.b < 80) ++n;
+            }
+        return n;
+    };
+    ASSERT_TRUE(Ready());
+    EXPECT_EQ(burst(), 0);
+    Tap("RealButton");  // Ba's only man is the father
+    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::LevelEndPopup); }, 6));
+    tw.StepSeconds(0.3);
+    EXPECT_GT(burst(), 500);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "minigames/testing/desk_reader.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -18,8 +18,9 @@ std::string Rounded(const engine::Vector3& v) {
 }
 
 std::string ColorOf(const engine::Color& c) {
-    return fmt::format("#{:02x}{:02x}{:02x}{:02x}", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
-                       int(std::lround(c.b * 255)), int(std::lround(c.a * 255)));
+    return fmt::format("#{:02x}{:02x}{:02x}{:02x}", int(std::lround(c.r * 255)),
+                       int(std::lround(c.g * 255)), int(std::lround(c.b * 255)),
+                       int(std::lround(c.a * 255)));
 }
 
 // Each drawn piece below `t`, its place given relative to the part the walk started from.
@@ -27,10 +28,12 @@ void Describe(const engine::Transform* t, const std::string& path, std::string& 
     const engine::GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     if (!path.empty())
-        out += path + " at " + Rounded(t->localPosition()) + " turned " + Rounded(t->localEulerAngles()) +
-               " sized " + Rounded(t->localScale()) + ":";
-    if (auto* mr = go->GetComponent<engine::MeshRenderer>(); mr && mr->enabled() && !mr->materials().empty())
-        out += fmt::format(" mesh {} {}", static_cast<int>(mr->mesh), ColorOf(mr->materials()[0].color));
+        out += path + " at " + Rounded(t->localPosition()) + " turned " +
+               Rounded(t->localEulerAngles()) + " sized " + Rounded(t->localScale()) + ":";
+    if (auto* mr = go->GetComponent<engine::MeshRenderer>();
+        mr && mr->enabled() && !mr->materials().empty())
+        out += fmt::format(" mesh {} {}", static_cast<int>(mr->mesh),
+                           ColorOf(mr->materials()[0].color));
     if (auto* tm = go->GetComponent<engine::TextMesh>(); tm && tm->enabled() && !tm->text().empty())
         out += " text '" + tm->DisplayText() + "' " + ColorOf(tm->color());
     out += ";";

@@ -12,7 +12,8 @@ class Transform;
 namespace GameMechBehaviours::MiniGames::desk_reader {
 
 // The named parts of a face and chest that the card shows and a man must match.
-inline constexpr const char* kTraitParts[] = {"Badge", "EyeL", "EyeR", "Hair", "DimpleL", "DimpleR"};
+inline constexpr const char* kTraitParts[] = {"Badge", "EyeL",    "EyeR",
+                                              "Hair",  "DimpleL", "DimpleR"};
 
 // What a part looks like: "hidden" when it is not drawn, else every drawn piece under it with
 // its shape, colour, text and place relative to the part.

@@ -1,0 +1,7 @@
+#include "minigames/fingerprint/man_animation_behaviour.h"
+
+namespace GameMechBehaviours::MiniGames {
+
+ENGINE_REGISTER_COMPONENT(ManAnimationBehaviour);
+
+}  // namespace GameMechBehaviours::MiniGames

@@ -43,8 +43,8 @@ void BM_FiveLimbSolves(benchmark::State& state) {
     for (auto _ : state) {
         t += 0.01f;
         for (size_t i = 0; i < limbs.size(); ++i) {
-            limbs[i].target->set_localPosition(
-                {0.3f * static_cast<float>(i) + 0.2f * std::sin(t), 1.3f, 0.6f + 0.1f * std::cos(t)});
+            limbs[i].target->set_localPosition({0.3f * static_cast<float>(i) + 0.2f * std::sin(t),
+                                                1.3f, 0.6f + 0.1f * std::cos(t)});
             SolveTwoBoneIk(limbs[i].chain);
         }
         benchmark::DoNotOptimize(limbs[0].chain.tip->position());

@@ -23,8 +23,8 @@ inline constexpr float kTwoBoneIkReach = 0.999f;
 
 struct TwoBoneIkChain {
     Transform* root = nullptr;  // upper arm
-    Transform* mid = nullptr;  // forearm
-    Transform* tip = nullptr;  // hand
+    Transform* mid = nullptr;   // forearm
+    Transform* tip = nullptr;   // hand
     Transform* hint = nullptr;  // elbow
     Transform* target = nullptr;
     Vector3 rootOffset{0, 0, 0};

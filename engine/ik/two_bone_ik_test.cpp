@@ -89,9 +89,9 @@ TEST(TwoBoneIk, AMissingJointSkipsTheSolveAndLeavesThePose) {
     testing::TestWorld tw;
     Arm arm(tw);
     arm.Aim({1, 0, 1});
-    for (Transform* TwoBoneIkChain::*member : {&TwoBoneIkChain::root, &TwoBoneIkChain::mid,
-                                               &TwoBoneIkChain::tip, &TwoBoneIkChain::hint,
-                                               &TwoBoneIkChain::target}) {
+    for (Transform* TwoBoneIkChain::*member :
+         {&TwoBoneIkChain::root, &TwoBoneIkChain::mid, &TwoBoneIkChain::tip, &TwoBoneIkChain::hint,
+          &TwoBoneIkChain::target}) {
         TwoBoneIkChain c = arm.chain;
         c.*member = nullptr;
         EXPECT_FALSE(SolveTwoBoneIk(c));
@@ -120,8 +120,9 @@ TEST(TwoBoneIk, TheHandTakesTheTargetRotationOnlyWhenAsked) {
         SolveTwoBoneIk(arm.chain);
         // The hand stays as it sits in the forearm, turned only by its parent bones.
         EXPECT_LT(Quat::Angle(arm.tipGo->transform()->localRotation(), Quat::identity), 0.01f);
-        EXPECT_LT(Quat::Angle(arm.tipGo->transform()->rotation(), arm.midGo->transform()->rotation()),
-                  0.01f);
+        EXPECT_LT(
+            Quat::Angle(arm.tipGo->transform()->rotation(), arm.midGo->transform()->rotation()),
+            0.01f);
         EXPECT_GT(Quat::Angle(arm.tipGo->transform()->rotation(), aim), 10.f);
     }
 }

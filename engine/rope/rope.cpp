@@ -52,9 +52,8 @@ void Rope::AddAttachment(RopeParticleAttachment* a) {
 }
 
 void Rope::RemoveAttachment(RopeParticleAttachment* a) {
-    std::erase_if(attachments_, [a](const Ref<RopeParticleAttachment>& r) {
-        return !r || r.get() == a;
-    });
+    std::erase_if(attachments_,
+                  [a](const Ref<RopeParticleAttachment>& r) { return !r || r.get() == a; });
 }
 
 void Rope::LayOut() {

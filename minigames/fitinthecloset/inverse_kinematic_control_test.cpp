@@ -18,29 +18,31 @@ engine::GameObject* MakeRig() {
                   {"property", "localEulerAngles.y"},
                   {"interpolation", "Linear"},
                   {"keys", {{{"time", 0}, {"value", 40}}, {{"time", 1}, {"value", 60}}}}};
-    Json controller = {{"name", "swing"},
-                       {"clips", {{{"name", "swing"}, {"length", 1}, {"loop", true},
-                                   {"curves", {curve}}}}},
-                       {"states", {{{"name", "Swing"}, {"clip", "swing"}}}}};
+    Json controller = {
+        {"name", "swing"},
+        {"clips", {{{"name", "swing"}, {"length", 1}, {"loop", true}, {"curves", {curve}}}}},
+        {"states", {{{"name", "Swing"}, {"clip", "swing"}}}}};
     Json joint = [](const char* name, Json children) {
-        return Json{{"name", name}, {"transform", {{"position", {0, 0, 1}}}}, {"children", children}};
+        return Json{
+            {"name", name}, {"transform", {{"position", {0, 0, 1}}}}, {"children", children}};
     }("Fore", {{{"name", "Hand"}, {"transform", {{"position", {0, 0, 1}}}}}});
-    Json doc = {{"template",
-                 {{"name", "Rig"},
-                  {"components",
-                   {{{"type", "Animator"}, {"fields", {{"controller", controller}}}},
-                    {{"type", "InverseKinematicControl"},
-                     {"fields",
-                      {{"upperArm", "./Upper"},
-                       {"forearm", "./Upper/Fore"},
-                       {"hand", "./Upper/Fore/Hand"},
-                       {"elbow", "./Elbow"},
-                       {"target", "./Target"}}}}}},
-                  {"children",
-                   {{{"name", "Upper"}, {"children", {joint}}},
-                    {{"name", "Elbow"}, {"transform", {{"position", {0, 1, 1}}}}},
-                    {{"name", "Target"},
-                     {"transform", {{"position", {-0.6f, 0.2f, 1.2f}}, {"rotation", {0, 30, 0}}}}}}}}}};
+    Json doc = {
+        {"template",
+         {{"name", "Rig"},
+          {"components",
+           {{{"type", "Animator"}, {"fields", {{"controller", controller}}}},
+            {{"type", "InverseKinematicControl"},
+             {"fields",
+              {{"upperArm", "./Upper"},
+               {"forearm", "./Upper/Fore"},
+               {"hand", "./Upper/Fore/Hand"},
+               {"elbow", "./Elbow"},
+               {"target", "./Target"}}}}}},
+          {"children",
+           {{{"name", "Upper"}, {"children", {joint}}},
+            {{"name", "Elbow"}, {"transform", {{"position", {0, 1, 1}}}}},
+            {{"name", "Target"},
+             {"transform", {{"position", {-0.6f, 0.2f, 1.2f}}, {"rotation", {0, 30, 0}}}}}}}}}};
     engine::Content::AddTemplate("test/ik_rig.json", doc);
     return engine::Content::Instantiate(engine::TemplateRef{"test/ik_rig.json"});
 }

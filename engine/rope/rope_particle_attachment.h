@@ -4,10 +4,10 @@
 #include "engine/content/reflect.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
+#include "engine/rope/rope.h"
 
 namespace engine {
 
-class Rope;
 class Transform;
 
 class RopeParticleAttachment : public Behaviour {

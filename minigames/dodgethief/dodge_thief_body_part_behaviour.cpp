@@ -52,6 +52,8 @@ void DodgeThiefBodyPartBehaviour::SetWillFail(bool value) {
 void DodgeThiefBodyPartBehaviour::SetActivation(bool isActive) {
     auto* handle = ConrolPoint.get();
     if (auto* a = _animator.get()) a->set_enabled(false);
+    // A shrink still running would outlast the grow and leave a draggable handle unseen.
+    if (handle) engine::Tween::Cancel(handle);
     if (isActive) {
         if (!handle) return;
         engine::Tween::Scale(handle, {1, 1, 1}, kGrowSeconds).SetOnComplete([this] {

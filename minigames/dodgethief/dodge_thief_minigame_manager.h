@@ -6,11 +6,8 @@
 
 #include "core/levels/mini_game_manager.h"
 #include "engine/content/reflect.h"
-
-namespace engine {
-class Camera;
-class Canvas;
-}  // namespace engine
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 
 namespace MiniGames::FitInTheCloset_Minigame::FitInTheCloset_Scripts {
 

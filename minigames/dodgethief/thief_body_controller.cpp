@@ -32,6 +32,8 @@ void ThiefBodyController::RegisterOperations(engine::Operations<ThiefBodyControl
     ops.Add("DeactivateIK", &ThiefBodyController::DeactivateIK);
     ops.Add("OnVictory", &ThiefBodyController::OnVictory);
     ops.Add("ShowRewarded", &ThiefBodyController::ShowRewarded);
+    // Landing clips run on with it: nothing else clears IsJumped for the next obstacle.
+    ops.Add("Run", &ThiefBodyController::Run);
 }
 
 void ThiefBodyController::Reflect(engine::Fields& f) {

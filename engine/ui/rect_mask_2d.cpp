@@ -12,7 +12,9 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(RectMask2D);
 
-RectTransform* RectMask2D::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* RectMask2D::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 Rect RectMask2D::ScreenRect() const {
     RectTransform* rt = rectTransform();
@@ -102,7 +104,8 @@ void RectMask2D::ClipTriangles(std::vector<UIVertex>& triangles, const Rect& cli
         ClipPolygon(next, poly, [&](const UIVertex& v) { return clip.xMax() - v.position.x; });
         ClipPolygon(poly, next, [&](const UIVertex& v) { return v.position.y - clip.yMin(); });
         ClipPolygon(next, poly, [&](const UIVertex& v) { return clip.yMax() - v.position.y; });
-        for (size_t k = 1; k + 1 < poly.size(); ++k) result.insert(result.end(), {poly[0], poly[k], poly[k + 1]});
+        for (size_t k = 1; k + 1 < poly.size(); ++k)
+            result.insert(result.end(), {poly[0], poly[k], poly[k + 1]});
     }
     triangles.swap(result);
 }

@@ -22,16 +22,20 @@ struct Raster {
     int w, h;
     std::vector<Color> color;
     std::vector<int> hits;
-    Raster(int w_, int h_) : w(w_), h(h_), color(size_t(w_ * h_), Color{0, 0, 0, 0}), hits(size_t(w_ * h_), 0) {}
+    Raster(int w_, int h_)
+        : w(w_), h(h_), color(size_t(w_ * h_), Color{0, 0, 0, 0}), hits(size_t(w_ * h_), 0) {}
     void Draw(const Canvas& canvas) {
         for (Graphic* g : canvas.GraphicsInDrawOrder()) {
             std::vector<UIVertex> tris;
             g->PopulateClippedMesh(tris);
-            for (size_t i = 0; i + 2 < tris.size(); i += 3) Triangle(tris[i], tris[i + 1], tris[i + 2]);
+            for (size_t i = 0; i + 2 < tris.size(); i += 3)
+                Triangle(tris[i], tris[i + 1], tris[i + 2]);
         }
     }
     void Triangle(const UIVertex& a, const UIVertex& b, const UIVertex& c) {
-        auto edge = [](Vector2 p, Vector2 q, Vector2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+        auto edge = [](Vector2 p, Vector2 q, Vector2 r) {
+            return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        };
         float area = edge(a.position, b.position, c.position);
         if (std::abs(area) < 1e-6f) return;
         for (int y = 0; y < h; ++y)
@@ -39,11 +43,13 @@ struct Raster {
                 // Sampled a hair off the centre so that no sample lies on a shared edge and
                 // each pixel of a quad is covered by exactly one of its triangles.
                 Vector2 p{x + 0.5013f, y + 0.5007f};
-                float w0 = edge(b.position, c.position, p) / area, w1 = edge(c.position, a.position, p) / area,
+                float w0 = edge(b.position, c.position, p) / area,
+                      w1 = edge(c.position, a.position, p) / area,
                       w2 = edge(a.position, b.position, p) / area;
                 if (w0 < 0 || w1 < 0 || w2 < 0) continue;
                 size_t k = size_t(y * w + x);
-                color[k] = {a.color.r * w0 + b.color.r * w1 + c.color.r * w2, a.color.g * w0 + b.color.g * w1 + c.color.g * w2,
+                color[k] = {a.color.r * w0 + b.color.r * w1 + c.color.r * w2,
+                            a.color.g * w0 + b.color.g * w1 + c.color.g * w2,
                             a.color.b * w0 + b.color.b * w1 + c.color.b * w2, 1};
                 ++hits[k];
             }
@@ -68,7 +74,8 @@ protected:
         rt->set_anchoredPosition(pos);
         return rt;
     }
-    GameObject* Node(const std::string& name, GameObject* parent, Vector2 size, Vector2 pos = {0, 0}) {
+    GameObject* Node(const std::string& name, GameObject* parent, Vector2 size,
+                     Vector2 pos = {0, 0}) {
         GameObject* go = GameObject::CreateWithRect(name, parent->transform());
         Rect_(go, size, pos);
         return go;
@@ -79,7 +86,8 @@ protected:
         return img;
     }
     static bool Is(const Color& a, const Color& b) {
-        return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f;
+        return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f &&
+               std::abs(a.b - b.b) < 1e-3f;
     }
 };
 
@@ -164,7 +172,8 @@ TEST_F(RectMaskTest, CutKeepsFillRotationAndColours) {
     EXPECT_EQ(rot.Hits(35, 64), 0);
 
     // A vertex colour cut mid-edge is interpolated, so the seam shows no jump.
-    std::vector<UIVertex> tri = {{{0, 0}, {0, 0}, kRed}, {{100, 0}, {1, 0}, kBlue}, {{0, 100}, {0, 1}, kRed}};
+    std::vector<UIVertex> tri = {
+        {{0, 0}, {0, 0}, kRed}, {{100, 0}, {1, 0}, kBlue}, {{0, 100}, {0, 1}, kRed}};
     RectMask2D::ClipTriangles(tri, Rect{0, 0, 50, 100});
     bool foundMid = false;
     for (auto& v : tri)

@@ -27,7 +27,8 @@ void BlockTheBabyLevelController::Reflect(engine::Fields& f) {
     f.Field("Canvas", Canvas);
 }
 
-void BlockTheBabyVibrationTrigger::RegisterOperations(engine::Operations<BlockTheBabyVibrationTrigger>& ops) {
+void BlockTheBabyVibrationTrigger::RegisterOperations(
+    engine::Operations<BlockTheBabyVibrationTrigger>& ops) {
     ops.Add("VibratePhone", &BlockTheBabyVibrationTrigger::VibratePhone);
     ops.Add("VibrateBlock", &BlockTheBabyVibrationTrigger::VibrateBlock);
 }
@@ -36,6 +37,8 @@ void BlockTheBabyVibrationTrigger::VibratePhone() {
     Managers::VibrationManager::ContinuousHaptic(0.66f, 1.f, 0.41f, this, true);
 }
 
-void BlockTheBabyVibrationTrigger::VibrateBlock() { Managers::VibrationManager::Vibrate(HapticKind::Warning); }
+void BlockTheBabyVibrationTrigger::VibrateBlock() {
+    Managers::VibrationManager::Vibrate(HapticKind::Warning);
+}
 
 }  // namespace MiniGames::BlocktheBaby_Minigame::BlocktheBaby_Scripts

@@ -36,7 +36,8 @@ protected:
     void Tap(const std::string& target) {
         const double now = engine::Time::unscaledTime();
         std::string error;
-        auto events = engine::ParseInputScript("at " + std::to_string(now) + " tap " + target + "\n", error);
+        auto events =
+            engine::ParseInputScript("at " + std::to_string(now) + " tap " + target + "\n", error);
         ASSERT_TRUE(events) << error;
         ASSERT_NE(engine::FindByNameOrPath(tw.world(), target), nullptr) << target;
         engine::InputReplay replay(std::move(*events));
@@ -53,11 +54,14 @@ protected:
         return done();
     }
     BlockTheBabyMinigameManager* Game() {
-        return dynamic_cast<BlockTheBabyMinigameManager*>(Managers::MiniGameSystemManager::CurrentMiniGameManager());
+        return dynamic_cast<BlockTheBabyMinigameManager*>(
+            Managers::MiniGameSystemManager::CurrentMiniGameManager());
     }
     MessageLineManager* Chat() {
         auto* g = Game();
-        return g && g->CurrentLevel() ? g->CurrentLevel()->GetComponentInChildren<MessageLineManager>(true) : nullptr;
+        return g && g->CurrentLevel()
+                   ? g->CurrentLevel()->GetComponentInChildren<MessageLineManager>(true)
+                   : nullptr;
     }
     // The first girl's name of the level that plays: which authored level it is.
     std::string FirstGirl() {
@@ -72,7 +76,8 @@ protected:
         if (!chat) return "";
         for (auto* list : {&chat->messageLines(), &chat->subMessageLines()})
             for (auto& ref : *list)
-                if (auto* l = ref.get(); l && !l->blocked() && l->blockButton()->gameObject()->activeInHierarchy())
+                if (auto* l = ref.get();
+                    l && !l->blocked() && l->blockButton()->gameObject()->activeInHierarchy())
                     return "*/" + l->gameObject()->name() + "/BlockButton";
         return "";
     }
@@ -89,7 +94,8 @@ TEST_F(BlockTheBabyMainSceneTest, WonByBlockingEveryLineThenLostByLettingThreeTh
     const int first = Managers::GameDataManager::CurrentLevel();
     for (int blocks = 0; blocks < 14; ++blocks) {
         std::string line;
-        ASSERT_TRUE(StepUntil([&] { return !(line = SendingLine()).empty(); }, 15)) << "block " << blocks;
+        ASSERT_TRUE(StepUntil([&] { return !(line = SendingLine()).empty(); }, 15))
+            << "block " << blocks;
         Tap(line);
         ASSERT_EQ(Chat()->score(), blocks + 1) << "the tap on " << line << " missed";
     }

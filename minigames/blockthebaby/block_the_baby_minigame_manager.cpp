@@ -20,7 +20,9 @@ engine::Ref<BlockTheBabyMinigameManager>& InstanceRef() {
 ENGINE_STATIC_RESET([] { InstanceRef() = {}; });
 }  // namespace
 
-BlockTheBabyMinigameManager* BlockTheBabyMinigameManager::Instance() { return InstanceRef().get(); }
+BlockTheBabyMinigameManager* BlockTheBabyMinigameManager::Instance() {
+    return InstanceRef().get();
+}
 
 void BlockTheBabyMinigameManager::Reflect(engine::Fields& f) {
     MiniGameManager::Reflect(f);
@@ -32,22 +34,25 @@ void BlockTheBabyMinigameManager::Reflect(engine::Fields& f) {
 void BlockTheBabyMinigameManager::OnJustBeforeMiniGameActivated(int minigameLevelIndex) {
     InstanceRef() = engine::Ref<BlockTheBabyMinigameManager>(this);
     if (_levels.empty()) {
-        engine::Log::Error("BlockTheBabyMinigameManager: no level templates to play level {}", minigameLevelIndex);
+        engine::Log::Error("BlockTheBabyMinigameManager: no level templates to play level {}",
+                           minigameLevelIndex);
         return;
     }
     const int count = static_cast<int>(_levels.size());
     int index = minigameLevelIndex;
     if (index < 0 || index >= count) {
         const int wrapped = ((index % count) + count) % count;
-        engine::Log::Warning("BlockTheBabyMinigameManager: level index {} is outside the {} levels, playing {}",
-                             index, count, wrapped);
+        engine::Log::Warning(
+            "BlockTheBabyMinigameManager: level index {} is outside the {} levels, playing {}",
+            index, count, wrapped);
         index = wrapped;
     }
     const auto& ref = _levels[static_cast<size_t>(index)];
     auto* level = engine::Instantiate<BlockTheBabyLevelController>(ref, transform());
     if (!level) {
-        engine::Log::Error("BlockTheBabyMinigameManager: level template {} has no BlockTheBabyLevelController",
-                           ref.path);
+        engine::Log::Error(
+            "BlockTheBabyMinigameManager: level template {} has no BlockTheBabyLevelController",
+            ref.path);
         return;
     }
     _currentLevel = engine::Ref<BlockTheBabyLevelController>(level);
@@ -77,9 +82,10 @@ void BlockTheBabyMinigameManager::Finish(bool isWin) {
     } else {
         if (animations) animations->Play(false);
         // Stand-alone: the popup opens only while this minigame is still there.
-        engine::Tween::DelayedCall(kLossPopupDelay, [self = engine::Ref<BlockTheBabyMinigameManager>(this)] {
-            if (auto* m = self.get()) m->OpenRewardedPopup();
-        });
+        engine::Tween::DelayedCall(kLossPopupDelay,
+                                   [self = engine::Ref<BlockTheBabyMinigameManager>(this)] {
+                                       if (auto* m = self.get()) m->OpenRewardedPopup();
+                                   });
     }
     _gameFinished = true;
 }

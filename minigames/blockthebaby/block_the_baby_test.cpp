@@ -41,7 +41,8 @@ std::string TemplateWithFirstWave(int lines) {
                 while (static_cast<int>(first.size()) > lines) first.erase(first.size() - 1);
                 // Extra lines reuse closing lines, which are authored away from the list.
                 for (int i = static_cast<int>(first.size()); i < lines; ++i)
-                    first.push_back(c["fields"]["_offlineMessageLines"][static_cast<size_t>(i - 7)]);
+                    first.push_back(
+                        c["fields"]["_offlineMessageLines"][static_cast<size_t>(i - 7)]);
                 // The later lists keep up, so only the first wave's length is wrong.
                 for (const char* key : {"_subMessageLines", "_offlineMessageLines"}) {
                     auto& list = c["fields"][key];
@@ -56,7 +57,8 @@ std::string TemplateWithFirstWave(int lines) {
     engine::Content::AddTemplate(levelPath, level);
     Json doc = ReadContent(kTemplate);
     for (auto& c : doc["template"]["components"])
-        if (c["type"] == "BlockTheBabyMinigameManager") c["fields"]["_levels"] = Json::array({levelPath});
+        if (c["type"] == "BlockTheBabyMinigameManager")
+            c["fields"]["_levels"] = Json::array({levelPath});
     const std::string path = "test/btb_" + std::to_string(lines) + ".json";
     engine::Content::AddTemplate(path, doc);
     return path;
@@ -82,7 +84,8 @@ protected:
         ASSERT_NE(chat, nullptr);
         Step(0.05);  // the lines draw their speeds in their first frame
         for (MessageLine* l : Sending(true))
-            l->sendingBar().OnBarCompleted.Add([this](engine::GameObject*) { barTimes.push_back(time); });
+            l->sendingBar().OnBarCompleted.Add(
+                [this](engine::GameObject*) { barTimes.push_back(time); });
     }
     void Step(double seconds) {
         const double end = time + seconds;
@@ -105,7 +108,8 @@ protected:
         for (auto* list : {&chat->messageLines(), &chat->subMessageLines()})
             for (auto& ref : *list)
                 if (auto* l = ref.get())
-                    if (all || (l->blockButton()->gameObject()->activeSelf() && !l->blocked())) out.push_back(l);
+                    if (all || (l->blockButton()->gameObject()->activeSelf() && !l->blocked()))
+                        out.push_back(l);
         return out;
     }
     void SetSpeeds(float seconds) {
@@ -148,7 +152,9 @@ TEST_F(BlockTheBabyTest, ChatScreenOpensAfterItsDelayAndTheFirstWaveStartsInItsR
     for (int frame = 0; frame < 60 * 8; ++frame) {
         Step(tw.dt());
         for (size_t i = 0; i < 7; ++i)
-            if (started[i] < 0 && chat->messageLines()[i]->blockButton()->gameObject()->activeSelf()) started[i] = time;
+            if (started[i] < 0 &&
+                chat->messageLines()[i]->blockButton()->gameObject()->activeSelf())
+                started[i] = time;
     }
     for (size_t i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
@@ -157,7 +163,8 @@ TEST_F(BlockTheBabyTest, ChatScreenOpensAfterItsDelayAndTheFirstWaveStartsInItsR
         EXPECT_GE(started[i] - opened, (quick ? 1.0 : 4.0) - 0.05);
         EXPECT_LE(started[i] - opened, (quick ? 2.0 : 7.0) + 0.05);
     }
-    for (auto& ref : chat->subMessageLines()) EXPECT_FALSE(ref->blockButton()->gameObject()->activeSelf());
+    for (auto& ref : chat->subMessageLines())
+        EXPECT_FALSE(ref->blockButton()->gameObject()->activeSelf());
 }
 
 TEST_F(BlockTheBabyTest, FourteenMessagesCountBlocksAndMissesInTheScoreText) {
@@ -311,7 +318,11 @@ TEST_F(BlockTheBabyTest, AfterAWinNoLineSendsAndNoHeartGoes) {
 TEST_F(BlockTheBabyTest, LevelIndexBeyondTheLevelsIsLoggedAndWrapped) {
     Start(4);
     EXPECT_TRUE(tw.log().Contains("level index 4 is outside the 3 levels, playing 1"));
-    auto* name = chat->messageLines()[0]->transform()->Find("Name")->gameObject()->GetComponent<engine::Text>();
+    auto* name = chat->messageLines()[0]
+                     ->transform()
+                     ->Find("Name")
+                     ->gameObject()
+                     ->GetComponent<engine::Text>();
     EXPECT_EQ(name->text(), "阿兰");  // the first girl of the second level
 }
 
@@ -356,7 +367,8 @@ TEST_F(BlockTheBabyTest, FirstWaveOfOtherThanSevenLinesIsReported) {
     for (int lines : {6, 8}) {
         SCOPED_TRACE(lines);
         TemplateWithFirstWave(lines);
-        engine::testing::ExpectError expected("the first wave holds " + std::to_string(lines) + " lines");
+        engine::testing::ExpectError expected("the first wave holds " + std::to_string(lines) +
+                                              " lines");
         auto* copy = engine::Content::Instantiate(
             engine::TemplateRef{"test/btb_level_" + std::to_string(lines) + ".json"});
         ASSERT_NE(copy, nullptr);
@@ -375,7 +387,8 @@ TEST_F(BlockTheBabyTest, AuthoredLevelsHaveSevenLinesInEachListAndThreeHearts) {
         EXPECT_EQ(chat->offlineMessageLines().size(), 7u);
         EXPECT_EQ(chat->heartLives().Hearts.size(), 3u);
         EXPECT_EQ(chat->heartLives().Particles.size(), 3u);
-        for (auto* list : {&chat->messageLines(), &chat->subMessageLines(), &chat->offlineMessageLines()})
+        for (auto* list :
+             {&chat->messageLines(), &chat->subMessageLines(), &chat->offlineMessageLines()})
             for (auto& l : *list) {
                 ASSERT_NE(l.get(), nullptr);
                 EXPECT_NE(l->blockButton(), nullptr);
@@ -383,7 +396,8 @@ TEST_F(BlockTheBabyTest, AuthoredLevelsHaveSevenLinesInEachListAndThreeHearts) {
                 EXPECT_NE(l->sendingBar().FillBar.get(), nullptr);
             }
         EXPECT_EQ(game->MiniGameCanvas()->worldCamera(), game->MiniGameCamera());
-        for (const auto& line : tw.log().Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+        for (const auto& line : tw.log().Lines())
+            EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     }
 }
 

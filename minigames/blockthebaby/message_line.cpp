@@ -14,7 +14,9 @@ namespace {
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (auto* g = go.get()) g->SetActive(on);
 }
-engine::GameObject* ObjectOf(engine::Component* c) { return c ? c->gameObject() : nullptr; }
+engine::GameObject* ObjectOf(engine::Component* c) {
+    return c ? c->gameObject() : nullptr;
+}
 }  // namespace
 
 // --- SendingBar ---
@@ -25,7 +27,9 @@ void SendingBar::Reflect(engine::Fields& f) {
     f.Field("FillBar", FillBar);
 }
 
-void SendingBar::Set() { SetActive(Group, true); }
+void SendingBar::Set() {
+    SetActive(Group, true);
+}
 
 void SendingBar::Reset() {
     SetActive(Group, false);
@@ -104,14 +108,17 @@ void MessageLine::RegisterOperations(engine::Operations<MessageLine>& ops) {
 }
 
 void MessageLine::Awake() {
-    _rectTransform = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(transform()));
+    _rectTransform =
+        engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(transform()));
     if (auto* b = _blockButton.get()) {
         b->onClick.AddListener(this, &MessageLine::SlideOutChat);
-        b->onClick.AddListener([this] {
-            if (_blockCounted) return;
-            _blockCounted = true;
-            GainScore();
-        }, this);
+        b->onClick.AddListener(
+            [this] {
+                if (_blockCounted) return;
+                _blockCounted = true;
+                GainScore();
+            },
+            this);
     }
 }
 
@@ -136,7 +143,8 @@ void MessageLine::SetBlockButton(bool active) {
 }
 
 void MessageLine::Shake() {
-    engine::Tween::RotateLocal(gameObject(), {0, 0, kShakeDegrees}, kShakeSeconds).SetEase(engine::Ease::Shake);
+    engine::Tween::RotateLocal(gameObject(), {0, 0, kShakeDegrees}, kShakeSeconds)
+        .SetEase(engine::Ease::Shake);
 }
 
 void MessageLine::StartSending(float delay) {
@@ -155,7 +163,8 @@ void MessageLine::SlideInChat(bool startSending) {
     engine::Tween::AnchoredPosition(gameObject(), {0.f, y}, kSlideSeconds)
         .SetEase(engine::Ease::OutBack)
         .SetOnComplete([this, startSending] {
-            if (startSending) StartSending(Utilities::Random::Range(kNextSendDelayMin, kNextSendDelayMax));
+            if (startSending)
+                StartSending(Utilities::Random::Range(kNextSendDelayMin, kNextSendDelayMax));
         });
 }
 
@@ -188,7 +197,9 @@ void MessageLine::DisposeChat(engine::GameObject*) {
     });
 }
 
-void MessageLine::GainScore() { ScoreGained.Raise(); }
+void MessageLine::GainScore() {
+    ScoreGained.Raise();
+}
 
 void MessageLine::Dispose() {
     engine::Tween::Cancel(gameObject());

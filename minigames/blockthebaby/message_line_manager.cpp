@@ -20,8 +20,8 @@ ENGINE_REGISTER_COMPONENT(MessageLineManager);
 
 namespace {
 // The first wave's start delays, in seconds, one range per line.
-constexpr std::array<std::array<float, 2>, MessageLineManager::kFirstWaveLines> kFirstWaveDelays{{
-    {4, 7}, {1, 2}, {4, 7}, {1, 2}, {1, 2}, {4, 7}, {1, 2}}};
+constexpr std::array<std::array<float, 2>, MessageLineManager::kFirstWaveLines> kFirstWaveDelays{
+    {{4, 7}, {1, 2}, {4, 7}, {1, 2}, {1, 2}, {4, 7}, {1, 2}}};
 
 void Finish(bool isWin) {
     if (auto* m = BlockTheBabyMinigameManager::Instance()) m->Finish(isWin);
@@ -34,9 +34,11 @@ std::string ListProblem(size_t first, size_t second, size_t closing) {
             "fewer leave starts without a line",
             first, MessageLineManager::kFirstWaveLines);
     if (second < first)
-        return fmt::format("the second wave holds {} lines, fewer than the first wave's {}", second, first);
+        return fmt::format("the second wave holds {} lines, fewer than the first wave's {}", second,
+                           first);
     if (closing < second)
-        return fmt::format("the closing lines are {}, fewer than the second wave's {}", closing, second);
+        return fmt::format("the closing lines are {}, fewer than the second wave's {}", closing,
+                           second);
     return {};
 }
 }  // namespace
@@ -93,14 +95,16 @@ void HeartLives::HeartExplodeCallback() {
     if (_callbackIndex > 1) OnNoHeartLeft.Raise(false);
     LoseLive();
     if (_callbackIndex >= 0 && _callbackIndex < static_cast<int>(Particles.size()))
-        if (auto* p = Particles[static_cast<size_t>(_callbackIndex)].get()) p->gameObject()->SetActive(true);
+        if (auto* p = Particles[static_cast<size_t>(_callbackIndex)].get())
+            p->gameObject()->SetActive(true);
     _callbackIndex += 1;
 }
 
 void HeartLives::LoseLive() {
     Managers::VibrationManager::Vibrate(HapticKind::LightImpact);
     if (_callbackIndex >= 0 && _callbackIndex < static_cast<int>(Hearts.size()))
-        if (auto* h = Hearts[static_cast<size_t>(_callbackIndex)].get()) h->gameObject()->SetActive(false);
+        if (auto* h = Hearts[static_cast<size_t>(_callbackIndex)].get())
+            h->gameObject()->SetActive(false);
 }
 
 // --- MessageLineManager ---
@@ -113,7 +117,8 @@ void MessageLineManager::Reflect(engine::Fields& f) {
     f.Field("_subMessageLines", _subMessageLines);
     f.Field("_offlineMessageLines", _offlineMessageLines);
     f.Validate("_messageLines", [this] {
-        return ListProblem(_messageLines.size(), _subMessageLines.size(), _offlineMessageLines.size());
+        return ListProblem(_messageLines.size(), _subMessageLines.size(),
+                           _offlineMessageLines.size());
     });
 }
 
@@ -163,12 +168,14 @@ void MessageLineManager::PickRandomGirl() {
     const size_t n = std::min(_messageLines.size(), kFirstWaveDelays.size());
     for (size_t i = 0; i < n; ++i)
         if (auto* line = _messageLines[i].get())
-            line->StartSending(Utilities::Random::Range(kFirstWaveDelays[i][0], kFirstWaveDelays[i][1]));
+            line->StartSending(
+                Utilities::Random::Range(kFirstWaveDelays[i][0], kFirstWaveDelays[i][1]));
 }
 
 void MessageLineManager::GetNewMessage(int id) {
     if (id < 0 || id >= static_cast<int>(_subMessageLines.size())) {
-        engine::Log::Error("MessageLineManager: no second-wave line {} to follow a first-wave line", id);
+        engine::Log::Error("MessageLineManager: no second-wave line {} to follow a first-wave line",
+                           id);
         return;
     }
     if (auto* line = _subMessageLines[static_cast<size_t>(id)].get()) line->SlideInChat(true);
@@ -176,7 +183,8 @@ void MessageLineManager::GetNewMessage(int id) {
 
 void MessageLineManager::GetOfflineMessage(int id) {
     if (id < 0 || id >= static_cast<int>(_offlineMessageLines.size())) {
-        engine::Log::Error("MessageLineManager: no closing line {} to follow a second-wave line", id);
+        engine::Log::Error("MessageLineManager: no closing line {} to follow a second-wave line",
+                           id);
         return;
     }
     if (auto* line = _offlineMessageLines[static_cast<size_t>(id)].get()) {

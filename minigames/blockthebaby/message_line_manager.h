@@ -77,8 +77,12 @@ public:
     ScoreBar& scoreBar() { return _scoreBar; }
     HeartLives& heartLives() { return _heartLives; }
     const std::vector<engine::Ref<MessageLine>>& messageLines() const { return _messageLines; }
-    const std::vector<engine::Ref<MessageLine>>& subMessageLines() const { return _subMessageLines; }
-    const std::vector<engine::Ref<MessageLine>>& offlineMessageLines() const { return _offlineMessageLines; }
+    const std::vector<engine::Ref<MessageLine>>& subMessageLines() const {
+        return _subMessageLines;
+    }
+    const std::vector<engine::Ref<MessageLine>>& offlineMessageLines() const {
+        return _offlineMessageLines;
+    }
 
     void Awake() override;
     void Reflect(engine::Fields& f) override;

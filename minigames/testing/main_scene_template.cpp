@@ -41,7 +41,8 @@ std::string MainSceneTemplate(const std::vector<std::string>& kinds) {
               {{{"type", "RewardedOptionPopupUI"},
                 {"fields",
                  {{"_type", type},
-                  {"PopupTemplates", {std::string("templates/second_chance/") + card + ".json"}}}}}}}});
+                  {"PopupTemplates",
+                   {std::string("templates/second_chance/") + card + ".json"}}}}}}}});
     }
     std::string path = "test/main_scene";
     if (!kinds.empty()) {
@@ -50,9 +51,11 @@ std::string MainSceneTemplate(const std::vector<std::string>& kinds) {
             auto& levels = c["fields"]["LevelManagerLevelList"]["Levels"];
             Json kept = Json::array();
             for (auto& record : levels)
-                if (std::find(kinds.begin(), kinds.end(), record.value("_miniGameType", "")) != kinds.end())
+                if (std::find(kinds.begin(), kinds.end(), record.value("_miniGameType", "")) !=
+                    kinds.end())
                     kept.push_back(record);
-            EXPECT_FALSE(kept.empty()) << "scenes/main.json has no level record of the kinds asked for";
+            EXPECT_FALSE(kept.empty())
+                << "scenes/main.json has no level record of the kinds asked for";
             levels = kept;
         }
         for (const auto& k : kinds) path += "_" + k;

@@ -410,8 +410,9 @@ TEST_F(IDFatherTest, ClipboardsSlideAlongTheViewDirection) {
     EXPECT_NEAR(glm::length(second->transform()->position() - secondRest), 0.f, 1e-3f);
 }
 
-// Rendered frames of a wrong stamp in Bc: the stamp comes down onto the clipboard, its splash,
-// the cross, the stamped mark and line 1 in red struck through are all on screen.
+// Rendered frames of a stamp in Bc: the inked stamp comes down onto the clipboard, its splash,
+// the tick or the cross, the stamped mark and the marked lines (line 1 red and struck through
+// after a wrong verdict) are all on screen.
 class IDFatherOnScreenTest : public IDFatherTest {
 protected:
     void SetUp() override {
@@ -456,42 +457,58 @@ protected:
 bool Greenish(engine::Color32 c) { return c.g > c.r + 50 && c.g > c.b + 40; }
 bool Reddish(engine::Color32 c) { return c.r > 150 && c.g < 90 && c.b < 90; }
 
-TEST_F(IDFatherOnScreenTest, AWrongStampAndItsFeedbackShow) {
-    Start(MiniGameTemplate(), 2);  // Bc: the first man is a fake
-    camera = Find("Camera")->GetComponent<engine::Camera>();
-    engine::GameObject* board = Man(0)->Clipboard.Board.get();
-    engine::GameObject* line1 = board->transform()->Find("Line1")->gameObject();
-    engine::GameObject* yes = Man(0)->Clipboard.Yes.get();
-    engine::GameObject* cross = Find("Feedback/Wrong");
-    auto* splash = Find("Stamp/Splash")->GetComponent<engine::ParticleSystem>();
-    Step(1.6);
-    Frame();
-    const int inkOnBoardBefore = CountNear(board, 60, Greenish);
-    const int redAtCrossBefore = CountNear(cross, 40, Reddish);
-    EXPECT_EQ(LongestRunNear(line1, 4, Reddish), 0);
+TEST_F(IDFatherOnScreenTest, TheStampItsSplashTheMarkAndTheFeedbackShow) {
+    struct Case {
+        bool decision;  // Bc's first man is a fake
+        bool (*ink)(engine::Color32);
+        const char* feedback;
+        bool (*feedbackColour)(engine::Color32);
+    };
+    for (Case c : {Case{true, Greenish, "Feedback/Wrong", Reddish}, Case{false, Reddish, "Feedback/Right", Greenish}}) {
+        SCOPED_TRACE(c.decision ? "stamped real" : "stamped fake");
+        if (game) engine::DestroyImmediate(game->gameObject());
+        Start(MiniGameTemplate(), 2);
+        camera = Find("Camera")->GetComponent<engine::Camera>();
+        engine::GameObject* board = Man(0)->Clipboard.Board.get();
+        engine::GameObject* line1 = board->transform()->Find("Line1")->gameObject();
+        engine::GameObject* line2 = board->transform()->Find("Line2")->gameObject();
+        engine::GameObject* mark = c.decision ? Man(0)->Clipboard.Yes.get() : Man(0)->Clipboard.No.get();
+        engine::GameObject* feedback = Find(c.feedback);
+        auto* splash = Find("Stamp/Splash")->GetComponent<engine::ParticleSystem>();
+        Step(1.6);
+        Frame();
+        const int inkOnBoardBefore = CountNear(board, 60, c.ink);
+        const int feedbackBefore = CountNear(feedback, 40, c.feedbackColour);
+        EXPECT_EQ(LongestRunNear(line1, 4, Reddish), 0);
 
-    Button(true)->Press();  // green ink
-    Step(0.15 - tw.dt());
-    Frame();
-    EXPECT_GT(CountNear(board, 60, Greenish), inkOnBoardBefore + 300) << "the stamp is not on the board";
+        Button(c.decision)->Press();
+        Step(0.15 - tw.dt());
+        Frame();
+        EXPECT_GT(CountNear(board, 60, c.ink), inkOnBoardBefore + 300) << "the inked stamp is not on the board";
 
-    Step(0.2 - tw.dt());
-    Frame();
-    ASSERT_GT(splash->particleCount(), 0);
-    int drawn = 0;
-    for (const auto& p : splash->particles()) {
-        const engine::Vector3 s = camera->WorldToScreenPoint(splash->ToWorld(p));
-        const int x = int(s.x), y = int(s.y);
-        if (x >= 0 && y >= 0 && x < width && y < height && Greenish(pixels[size_t(y) * width + x])) ++drawn;
+        Step(0.2 - tw.dt());
+        Frame();
+        ASSERT_GT(splash->particleCount(), 0);
+        int drawn = 0;
+        for (const auto& p : splash->particles()) {
+            const engine::Vector3 s = camera->WorldToScreenPoint(splash->ToWorld(p));
+            const int x = int(s.x), y = int(s.y);
+            if (x >= 0 && y >= 0 && x < width && y < height && c.ink(pixels[size_t(y) * width + x])) ++drawn;
+        }
+        EXPECT_GT(drawn, splash->particleCount() / 2) << "of " << splash->particleCount() << " splash drops";
+        EXPECT_GT(CountNear(feedback, 40, c.feedbackColour), feedbackBefore + 200) << "no " << c.feedback;
+
+        Step(0.6 - tw.dt());
+        Frame();
+        EXPECT_GT(CountNear(mark, 12, c.ink), 20) << "no " << mark->name() << " mark on the board";
+        if (c.decision) {
+            // The strike-through is one red stroke across the whole line, longer than any letter.
+            EXPECT_GT(LongestRunNear(line1, 4, Reddish), 60);
+        } else {
+            EXPECT_LT(LongestRunNear(line1, 4, Reddish), 20);
+            EXPECT_GT(CountNear(line2, 6, Greenish), 15) << "the line that holds up is not green";
+        }
     }
-    EXPECT_GT(drawn, splash->particleCount() / 2) << "of " << splash->particleCount() << " splash drops";
-    EXPECT_GT(CountNear(cross, 40, Reddish), redAtCrossBefore + 200) << "no cross";
-
-    Step(0.6 - tw.dt());
-    Frame();
-    EXPECT_GT(CountNear(yes, 12, Greenish), 20) << "no REAL mark on the board";
-    // The strike-through is one red stroke across the whole line, longer than any letter.
-    EXPECT_GT(LongestRunNear(line1, 4, Reddish), 60);
 }
 
 }  // namespace

@@ -298,7 +298,6 @@ TEST_F(IDFatherTest, AuthoredLevelsHaveAStageAndAClipboardPerMan) {
     }
 }
 
-
 // "Key: value" of each line named Line<n> directly under `board`, by key, in line order.
 std::vector<std::pair<std::string, engine::TextMesh*>> LinesOf(engine::GameObject* board) {
     std::vector<std::pair<std::string, engine::TextMesh*>> lines;
@@ -325,9 +324,9 @@ bool LooksAlike(engine::GameObject* a, engine::GameObject* b, const std::string&
            desk_reader::LookOf(desk_reader::FindBelow(b->transform(), part));
 }
 
-// A man's clipboard tells the truth about what he shows, the card shows the child it describes,
-// a line disagrees with the card exactly where the man looks different, and those lines are
-// the ones struck out (the rest turn green).
+// Each clipboard line disagrees with the child's card exactly where its man looks different
+// from the child the card shows, the man who differs nowhere is the father, and the
+// disagreeing lines are the ones struck out after a wrong verdict (the rest turn green).
 TEST_F(IDFatherTest, AuthoredMenShowWhatTheirClipboardsSayAgainstTheChildsCard) {
     for (int index = 0; index < 3; ++index) {
         SCOPED_TRACE(index);

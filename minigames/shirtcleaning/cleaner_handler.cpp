@@ -101,9 +101,12 @@ void CleanerHandler::EmitLoop() {
     InnerEmitter();
     if (_loop) return;
     // Bound to the tool, so a repeat never outlives it.
-    _id = engine::Tween::DelayedCall(gameObject(), kRepeatSeconds, [this] {
-              _id = 0;
-              if (!_loop) EmitLoop();
+    engine::Ref<CleanerHandler> self(this);
+    _id = engine::Tween::DelayedCall(gameObject(), kRepeatSeconds, [self] {
+              CleanerHandler* tool = self.get();
+              if (!tool) return;
+              tool->_id = 0;
+              if (!tool->_loop) tool->EmitLoop();
           }).uniqueId();
 }
 

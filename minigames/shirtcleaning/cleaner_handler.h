@@ -36,11 +36,6 @@ public:
     void EmitLoop();
     void InnerEmitter();
 
-    Cleaner cleanerType() const { return _cleanerType; }
-    bool continuousPlaying() const { return _continuousPlaying; }
-    bool looping() const { return !_loop; }
-    float deltaX() const { return _deltaX; }
-
     static void RegisterOperations(engine::Operations<CleanerHandler>& ops);
     void Reflect(engine::Fields& f) override;
 

@@ -8,6 +8,7 @@
 #include "minigames/shirtcleaning/shirt_cleaning_minigame_manager.h"
 #include "minigames/testing/drag_route.h"
 #include "minigames/testing/main_scene_play.h"
+#include "services/ads/ad_result.h"
 #include "services/testing/recording_services.h"
 
 namespace GameMechBehaviours::MiniGames {
@@ -66,6 +67,26 @@ TEST_F(ShirtCleaningMainSceneTest, RunningOutOfTimeAndDecliningTheSecondChanceMo
     tw.StepSeconds(0.6);
     play.Tap("NoThanksButton");
     ExpectNextLevel();
+}
+
+TEST_F(ShirtCleaningMainSceneTest, TheSecondChanceStartsAStainedShirtOnAFullClock) {
+    tw.StepSeconds(1);
+    ScrubTheMarks();  // the spray phase ends, then the clock runs out on the brush
+    ASSERT_TRUE(
+        play.StepUntil([&] { return play.PopupOpen(PopupTypes::SecondChanceRetryPopup); }, 30));
+    tw.StepSeconds(0.6);
+    play.Tap("RewardedButton");
+    ASSERT_TRUE(services.ads().rewardedShowing());
+    services.ads().FinishRewarded(AdResult::REWARD);
+    ASSERT_TRUE(play.StepUntil(
+        [&] { return Game() && !Game()->ended() && Find("Tools/Holder/Spray")->activeSelf(); }, 3));
+    EXPECT_EQ(play.LevelIndex(), index);
+    EXPECT_EQ(Find("SprayCounter")->GetComponent<engine::ChangeCounter>()->count(), 0)
+        << "the restart kept the cleaned shirt";
+    EXPECT_FALSE(Find("Tools/Holder/Brush")->activeSelf());
+    // A whole clock again: the loss comes 25 s after the restart, not before.
+    tw.StepSeconds(20);
+    EXPECT_FALSE(Game()->ended());
 }
 
 }  // namespace

@@ -217,6 +217,9 @@ TEST_F(ShirtCleaningTest, SprayingThenBrushingTheMarksWinsBeforeTheClockRunsOut)
     ScrubAllMarks();
     Up();
     ASSERT_TRUE(man->WasTriggered("Win")) << "brush count " << BrushCounter()->count();
+    // The brush's count keeps a floor of collar it never reaches: a descending watcher would
+    // take a count of 0 for no reading and never end.
+    EXPECT_GE(BrushCounter()->count(), 64);
     EXPECT_TRUE(woman->WasTriggered("Win"));
     Step(3.6);
     ASSERT_GE(finishedAt, 0);
@@ -249,11 +252,17 @@ TEST_F(ShirtCleaningTest, LettingTheClockRunOutLosesAndOffersTheSecondChanceLate
 }
 
 TEST_F(ShirtCleaningTest, TheFirstEndingCalledIsTheOnlyOne) {
+    const double won = time;
     game->Finish(true);
+    EXPECT_TRUE(man->WasTriggered("Win"));
+    EXPECT_TRUE(woman->WasTriggered("Win"));
     game->Finish(false);
-    Step(3.6);
+    Step(3.4);
+    EXPECT_LT(finishedAt, 0);
+    Step(0.2);
+    ASSERT_GE(finishedAt, 0);
     EXPECT_TRUE(finishedOk);
-    EXPECT_GE(finishedAt, 0);
+    EXPECT_NEAR(finishedAt - won, 3.5, 0.05);
     Step(4);
     EXPECT_LT(popupAt, 0) << "a loss after the win opened the popup over a finished level";
     EXPECT_FALSE(man->WasTriggered("Lose"));

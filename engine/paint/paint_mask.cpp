@@ -1,6 +1,7 @@
 #include "engine/paint/paint_mask.h"
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
 
@@ -42,6 +43,13 @@ std::vector<uint8_t> PaintMask::Sample(int width, int height) const {
 void PaintMask::Reflect(Fields& f) {
     f.Field("texture", texture);
     f.Field("channel", channel);
+    // A misspelt mask would quietly let paint land everywhere.
+    if (f.reading() && !texture.empty()) {
+        const std::string name = texture;
+        f.Validate("texture", [name]() -> std::string {
+            return Texture2D::Load(name) ? "" : "no texture \"" + name + "\" under textures/ or sprites/";
+        });
+    }
 }
 
 }  // namespace engine

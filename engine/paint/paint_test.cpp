@@ -6,12 +6,14 @@
 #include <random>
 #include <vector>
 
+#include "engine/content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/paint/change_counter.h"
 #include "engine/paint/nearby_hit_painter.h"
 #include "engine/paint/paintable.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 
 namespace engine {
@@ -286,6 +288,17 @@ TEST_F(PaintTest, ACounterOnADestroyedSurfaceStopsCleanly) {
     c->set_enabled(false);
     c->set_enabled(true);
     EXPECT_EQ(c->count(), 0);
+}
+
+TEST_F(PaintTest, AMaskNamingNoTextureIsAContentError) {
+    testing::ExpectError missing("no texture \"no_such_mask\"");
+    Content::AddTemplate("test/bad_mask.json",
+                         Json::parse(R"({"template": {"name": "Surface", "components": [
+                             {"type": "MeshRenderer", "fields": {"mesh": "Quad"}},
+                             {"type": "Paintable", "fields": {
+                                 "_mask": {"texture": "no_such_mask", "channel": "Red"}}}]}})"));
+    Content::Instantiate(TemplateRef{"test/bad_mask.json"});
+    EXPECT_EQ(missing.seen(), 1);
 }
 
 class PainterTest : public PaintTest {

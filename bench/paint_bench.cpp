@@ -55,7 +55,8 @@ struct Rig {
     // Paints and erases in turn at spots across the image, so every dab changes texels.
     Dab Next(int i) const {
         Dab d;
-        d.uv = {0.1f + 0.8f * float((i * 37) % 97) / 97.f, 0.1f + 0.8f * float((i * 61) % 89) / 89.f};
+        d.uv = {0.1f + 0.8f * float((i * 37) % 97) / 97.f,
+                0.1f + 0.8f * float((i * 61) % 89) / 89.f};
         d.radius = 32;
         d.color = Color(0.8f, 0.1f, 0.1f, 1);
         d.mode = (i / 97) % 2 ? PaintMode::Erase : PaintMode::Paint;

@@ -93,7 +93,9 @@ void ChangeCounter::OnEnable() {
     Recount();
 }
 
-void ChangeCounter::OnDisable() { Unsubscribe(); }
+void ChangeCounter::OnDisable() {
+    Unsubscribe();
+}
 
 void ChangeCounter::SetPaintable(Paintable* p) {
     _paintable = Ref<Paintable>(p);

@@ -47,7 +47,9 @@ void PaintMask::Reflect(Fields& f) {
     if (f.reading() && !texture.empty()) {
         const std::string name = texture;
         f.Validate("texture", [name]() -> std::string {
-            return Texture2D::Load(name) ? "" : "no texture \"" + name + "\" under textures/ or sprites/";
+            return Texture2D::Load(name)
+                       ? ""
+                       : "no texture \"" + name + "\" under textures/ or sprites/";
         });
     }
 }

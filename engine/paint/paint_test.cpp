@@ -41,7 +41,8 @@ protected:
     Paintable* White(int size = 32) {
         return SurfaceOf(size, size, std::vector<Color32>(size_t(size) * size, kWhite));
     }
-    std::shared_ptr<Texture2D> MaskTexture(int w, int h, const std::function<Color32(int, int)>& at) {
+    std::shared_ptr<Texture2D> MaskTexture(int w, int h,
+                                           const std::function<Color32(int, int)>& at) {
         auto tex = std::make_shared<Texture2D>(w, h);
         std::vector<Color32> px(size_t(w) * h);
         for (int y = 0; y < h; ++y)

@@ -65,7 +65,9 @@ Vector3 ClosestOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, 
 
 }  // namespace
 
-Paintable::~Paintable() { Unlist(); }
+Paintable::~Paintable() {
+    Unlist();
+}
 
 void Paintable::Reflect(Fields& f) {
     f.Field("_size", _size);
@@ -99,8 +101,12 @@ Texture2D* Paintable::texture() {
     Make();
     return texture_.get();
 }
-int Paintable::width() { return texture()->width(); }
-int Paintable::height() { return texture()->height(); }
+int Paintable::width() {
+    return texture()->width();
+}
+int Paintable::height() {
+    return texture()->height();
+}
 const std::vector<Color32>& Paintable::original() {
     Make();
     return original_;
@@ -115,7 +121,9 @@ void Paintable::SetMask(Texture* texture, MaskChannel channel) {
         maskBytes_.clear();
 }
 
-void Paintable::ClearMask() { SetMask(nullptr, _mask.channel); }
+void Paintable::ClearMask() {
+    SetMask(nullptr, _mask.channel);
+}
 
 PaintRect Paintable::Stamp(const Dab& dab) {
     Make();
@@ -123,8 +131,10 @@ PaintRect Paintable::Stamp(const Dab& dab) {
     const float r = dab.radius;
     if (!(r > 0) || !(dab.opacity > 0)) return {};
     const float cx = dab.uv.x * w, cy = dab.uv.y * h;
-    const int x0 = std::max(0, int(std::floor(cx - r))), x1 = std::min(w, int(std::ceil(cx + r)) + 1);
-    const int y0 = std::max(0, int(std::floor(cy - r))), y1 = std::min(h, int(std::ceil(cy + r)) + 1);
+    const int x0 = std::max(0, int(std::floor(cx - r))),
+              x1 = std::min(w, int(std::ceil(cx + r)) + 1);
+    const int y0 = std::max(0, int(std::floor(cy - r))),
+              y1 = std::min(h, int(std::ceil(cy + r)) + 1);
     if (x0 >= x1 || y0 >= y1) return {};
 
     const float r2 = r * r;
@@ -218,7 +228,8 @@ bool Paintable::NearestPoint(const Vector3& position, float reach, SurfaceHit& h
         const float d = glm::length(q - position);
         if (d > best) continue;
         const Vector2 &ua = mesh.uv[ia], &ub = mesh.uv[ib], &uc = mesh.uv[ic];
-        const float worldArea = glm::length(glm::cross(world[ib] - world[ia], world[ic] - world[ia]));
+        const float worldArea =
+            glm::length(glm::cross(world[ib] - world[ia], world[ic] - world[ia]));
         const Vector2 e1 = ub - ua, e2 = uc - ua;
         const float uvArea = std::abs(e1.x * e2.y - e1.y * e2.x);
         if (worldArea <= 0 || uvArea <= 0) continue;  // degenerate: no texels to paint
@@ -245,7 +256,9 @@ void Paintable::OnEnable() {
     if (listedIn_) listedIn_->paintables.push_back(this);
 }
 
-void Paintable::OnDisable() { Unlist(); }
+void Paintable::OnDisable() {
+    Unlist();
+}
 
 void Paintable::Unlist() {
     if (listedIn_) listedIn_->Remove(this);

@@ -90,7 +90,9 @@ public:
     void OnDisable() override;
     ~Paintable() override;
 
-    static void RegisterOperations(Operations<Paintable>& ops) { ops.Add("Clear", &Paintable::Clear); }
+    static void RegisterOperations(Operations<Paintable>& ops) {
+        ops.Add("Clear", &Paintable::Clear);
+    }
 
 private:
     void Make();

@@ -37,9 +37,12 @@ TEST_F(FingerprintMainSceneTest, DustingThePrintsWins) {
     route.from = {at.x, at.y};
     route.unitsPerPixel = 0.01f;
     play.Play(route.Script({{-0.68f, 0.38f}, {0.26f, -0.09f}, {0.8f, 0.63f}, {-0.33f, -0.68f}}));
-    ASSERT_TRUE(Game()->gameFinished())
-        << "print count "
-        << Game()->transform()->Find("PrintCounter")->GetComponent<engine::ChangeCounter>()->count();
+    ASSERT_TRUE(Game()->gameFinished()) << "print count "
+                                        << Game()
+                                               ->transform()
+                                               ->Find("PrintCounter")
+                                               ->GetComponent<engine::ChangeCounter>()
+                                               ->count();
     ASSERT_TRUE(play.StepUntil([&] { return play.PopupOpen(PopupTypes::LevelEndPopup); }, 6));
     EXPECT_GT(play.SavedLevel(), index);
     ASSERT_TRUE(play.StepUntil([&] { return play.LevelIndex() == index + 1; }, 10))

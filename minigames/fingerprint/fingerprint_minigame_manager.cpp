@@ -19,7 +19,9 @@ engine::Ref<FingerprintMinigameManager>& InstanceRef() {
 ENGINE_STATIC_RESET([] { InstanceRef() = {}; });
 }  // namespace
 
-FingerprintMinigameManager* FingerprintMinigameManager::Instance() { return InstanceRef().get(); }
+FingerprintMinigameManager* FingerprintMinigameManager::Instance() {
+    return InstanceRef().get();
+}
 
 FingerprintBrushController* FingerprintMinigameManager::controller() const {
     return _controller.get();

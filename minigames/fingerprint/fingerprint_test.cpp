@@ -167,8 +167,8 @@ TEST_F(FingerprintTest, BrushingRevealsThePrintsAndFindingEnoughWins) {
     EXPECT_GT(Get<engine::ChangeCounter>("PrintCounter")->count(), 0);
     BrushAllPrints();
     Up();
-    ASSERT_TRUE(game->gameFinished()) << "print count "
-                                      << Get<engine::ChangeCounter>("PrintCounter")->count();
+    ASSERT_TRUE(game->gameFinished())
+        << "print count " << Get<engine::ChangeCounter>("PrintCounter")->count();
     const double won = time;
     EXPECT_TRUE(man->WasTriggered("Finish"));
     EXPECT_TRUE(Get<engine::Animator>("Maid")->enabled());

@@ -29,7 +29,9 @@ void ChangeCounterBehaviour::Update() {
     if (_run && _paintCounter) _paintCounter->Tick();
 }
 
-void ChangeCounterBehaviour::DestroyCounter() { engine::Destroy(this); }
+void ChangeCounterBehaviour::DestroyCounter() {
+    engine::Destroy(this);
+}
 
 void ChangeCounterBehaviour::HandlePaintEnd() {
     _onPaintEnd.Invoke();

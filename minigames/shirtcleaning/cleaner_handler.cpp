@@ -95,7 +95,9 @@ void CleanerHandler::Dispose() {
     if (_cleanerType == Cleaner::Brush) TriggerEmission(false);
 }
 
-void CleanerHandler::EmitParticle(bool) { EmitLoop(); }
+void CleanerHandler::EmitParticle(bool) {
+    EmitLoop();
+}
 
 void CleanerHandler::EmitLoop() {
     InnerEmitter();
@@ -111,7 +113,8 @@ void CleanerHandler::EmitLoop() {
 }
 
 void CleanerHandler::InnerEmitter() {
-    VibrationManager::ContinuousHaptic(kSprayIntensity, kSpraySharpness, kSprayDuration, this, true);
+    VibrationManager::ContinuousHaptic(kSprayIntensity, kSpraySharpness, kSprayDuration, this,
+                                       true);
     if (auto* painter = _painter.get()) painter->HitNow();
     for (const auto& ps : _particles)
         if (auto* p = ps.get()) p->Emit(kPuffParticles);

@@ -22,8 +22,12 @@ int PaintCounter::Count() const {
     return c ? c->count() : 0;
 }
 
-bool PaintCounter::AscendingTrend() const { return RemainingPaint > float(Count()); }
-bool PaintCounter::DescendingTrend() const { return RemainingPaint < float(Count()); }
+bool PaintCounter::AscendingTrend() const {
+    return RemainingPaint > float(Count());
+}
+bool PaintCounter::DescendingTrend() const {
+    return RemainingPaint < float(Count());
+}
 
 void PaintCounter::Tick() {
     if (NoReading()) return;
@@ -31,6 +35,8 @@ void PaintCounter::Tick() {
     CheckForPaintingEnd();
 }
 
-void PaintCounter::CheckForPaintingEnd() { OnPaintEnd.Raise(); }
+void PaintCounter::CheckForPaintingEnd() {
+    OnPaintEnd.Raise();
+}
 
 }  // namespace GameMechBehaviours::MiniGames

@@ -56,8 +56,8 @@ TEST_F(ShirtCleaningMainSceneTest, SprayingAndScrubbingTheShirtWins) {
     ASSERT_TRUE(play.StepUntil([&] { return Find("Tools/Holder/Brush")->activeSelf(); }, 1))
         << "the spray phase did not end";
     ScrubTheMarks();
-    ASSERT_TRUE(Game()->ended()) << "brush count "
-                                 << Find("BrushCounter")->GetComponent<engine::ChangeCounter>()->count();
+    ASSERT_TRUE(Game()->ended())
+        << "brush count " << Find("BrushCounter")->GetComponent<engine::ChangeCounter>()->count();
     ExpectNextLevel();
 }
 

@@ -314,7 +314,8 @@ TEST_F(ShirtCleaningTest, ASprayRepeatDiesWithItsTool) {
 }
 
 TEST_F(ShirtCleaningTest, TheBrushHapticSharpensWithTheLastDrag) {
-    Get<ShirtCleaningScenarioController>("Scenario")->ScaleObjectOnScreen(Find("Tools/Holder/Brush"));
+    Get<ShirtCleaningScenarioController>("Scenario")
+        ->ScaleObjectOnScreen(Find("Tools/Holder/Brush"));
     auto& rec = engine::Haptics::recorder();
     auto lastSharpness = [&] {
         float s = -1;

@@ -10,7 +10,7 @@
 namespace minigames::testing {
 
 struct DragRoute {
-    engine::Vector2 from;       // where the target is when the finger goes down
+    engine::Vector2 from;  // where the target is when the finger goes down
     float unitsPerPixel = 0.05f;
     engine::Vector2 finger{225, 400};  // where the finger goes down, screen pixels
     int stepsPerLeg = 10;

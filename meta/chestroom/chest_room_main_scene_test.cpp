@@ -37,7 +37,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "meta/chestroom/rewarded_chest_behaviour.h"
+#include "core/meta_services/rewarded_chest_behaviour.h"
 #include "services/testing/recording_services.h"
 
 namespace {

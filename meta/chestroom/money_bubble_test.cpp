@@ -9,7 +9,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/testing/recording_animator.h"
 #include "engine/ui/text.h"
-#include "meta/chestroom/floating3d_rewarded_money_bubble_overlay_ui.h"
+#include "core/meta_services/floating3d_rewarded_money_bubble_overlay_ui.h"
 #include "services/ads/bc_ad_utility.h"
 
 namespace {

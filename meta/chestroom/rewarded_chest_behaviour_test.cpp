@@ -1,4 +1,4 @@
-#include "meta/chestroom/rewarded_chest_behaviour.h"
+#include "core/meta_services/rewarded_chest_behaviour.h"
 
 #include <gtest/gtest.h>
 

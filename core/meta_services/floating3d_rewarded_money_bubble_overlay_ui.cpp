@@ -1,4 +1,4 @@
-#include "meta/chestroom/floating3d_rewarded_money_bubble_overlay_ui.h"
+#include "core/meta_services/floating3d_rewarded_money_bubble_overlay_ui.h"
 
 #include "core/ui/floating3d_rewarded_money_bubble_ui_element.h"
 

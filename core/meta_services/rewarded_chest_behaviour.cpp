@@ -1,4 +1,4 @@
-#include "meta/chestroom/rewarded_chest_behaviour.h"
+#include "core/meta_services/rewarded_chest_behaviour.h"
 
 #include "core/game/game_config.h"
 #include "core/game/game_manager.h"

@@ -167,6 +167,46 @@ TEST_F(PaintTest, ErasingBringsBackTheFirstImage) {
     EXPECT_EQ(raised, 1);
 }
 
+// A quad showing `texture`, its paintable erasing to `erasesTo`.
+GameObject* ShirtLike(const std::string& name, const std::string& texture,
+                      const std::string& erasesTo) {
+    Content::AddTemplate(
+        "test/" + name + ".json",
+        {{"template",
+          {{"name", name},
+           {"components",
+            {{{"type", "MeshRenderer"},
+              {"fields",
+               {{"mesh", "Quad"}, {"materials", {{{"textures", {{"_MainTex", texture}}}}}}}}},
+             {{"type", "Paintable"}, {"fields", {{"_erasesTo", erasesTo}}}}}}}}});
+    return Content::Instantiate(TemplateRef{"test/" + name + ".json"});
+}
+
+TEST_F(PaintTest, AnAuthoredCleanImageIsWhatErasingBringsBack) {
+    // The shipped shirt erases to its clean twin: the same weave without the lipstick.
+    auto* s = ShirtLike("shirt", "shirtcleaning_shirt", "shirtcleaning_shirt_clean")
+                  ->GetComponent<Paintable>();
+    const Color32 lipstick{196, 30, 58, 255};
+    ASSERT_GT(CountColour(s, lipstick), 0);
+    ASSERT_NE(s->erased(), s->original());
+    Dab wipe;
+    wipe.uv = {0.5f, 0.5f};
+    wipe.radius = 1000;
+    wipe.mode = PaintMode::Erase;
+    s->Stamp(wipe);
+    EXPECT_EQ(s->texture()->pixels(), s->erased());
+    EXPECT_EQ(CountColour(s, lipstick), 0);
+    s->Clear();
+    EXPECT_EQ(s->texture()->pixels(), s->original());
+
+    // A name that finds no texture is reported, and erasing falls back to the first image.
+    testing::ExpectError missing("no texture \"no_clean_shirt\"");
+    auto* fallback =
+        ShirtLike("fallback", "shirtcleaning_shirt", "no_clean_shirt")->GetComponent<Paintable>();
+    EXPECT_EQ(fallback->erased(), fallback->original());
+    EXPECT_EQ(missing.seen(), 1);
+}
+
 TEST_F(PaintTest, TheLocalMaskLimitsWherePaintLandsAndItsChannelCanBeSwapped) {
     Paintable* p = White(16);
     // Alpha: the left half; red: the bottom half.

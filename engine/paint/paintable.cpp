@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -73,6 +74,15 @@ void Paintable::Reflect(Fields& f) {
     f.Field("_size", _size);
     f.Field("_fillColor", _fillColor);
     f.Field("_mask", _mask);
+    f.Field("_erasesTo", _erasesTo);
+    if (f.reading() && !_erasesTo.empty()) {
+        const std::string name = _erasesTo;
+        f.Validate("_erasesTo", [name]() -> std::string {
+            return Texture2D::Load(name)
+                       ? ""
+                       : "no texture \"" + name + "\" under textures/ or sprites/";
+        });
+    }
 }
 
 void Paintable::Make() {
@@ -90,6 +100,18 @@ void Paintable::Make() {
     }
     texture_->filterMode = source ? source->filterMode : FilterMode::Bilinear;
     original_ = texture_->pixels();
+    erased_ = original_;
+    if (Texture* clean = _erasesTo.empty() ? nullptr : Texture2D::Load(_erasesTo)) {
+        const int w = texture_->width(), h = texture_->height();
+        const int cw = clean->width(), ch = clean->height();
+        for (int y = 0; y < h; ++y) {
+            const int sy = std::min(ch - 1, int((y + 0.5) * ch / h));
+            for (int x = 0; x < w; ++x) {
+                const int sx = std::min(cw - 1, int((x + 0.5) * cw / w));
+                erased_[size_t(y) * w + x] = clean->pixels()[size_t(sy) * cw + sx];
+            }
+        }
+    }
     if (renderer) {
         if (renderer->materials().empty()) renderer->material();
         renderer->materials().back().set_mainTexture(texture_.get());
@@ -110,6 +132,10 @@ int Paintable::height() {
 const std::vector<Color32>& Paintable::original() {
     Make();
     return original_;
+}
+const std::vector<Color32>& Paintable::erased() {
+    Make();
+    return erased_;
 }
 
 void Paintable::SetMask(Texture* texture, MaskChannel channel) {
@@ -174,7 +200,7 @@ PaintRect Paintable::Stamp(const Dab& dab) {
                 if (d > inner) s *= (r - d) / fade;
             }
             if (s <= 0) continue;
-            const Color32 target = erase ? original_[i] : colour;
+            const Color32 target = erase ? erased_[i] : colour;
             Color32& p = px[i];
             if (p == target) continue;
             if (s >= 1.f)

@@ -2,8 +2,9 @@
 // A paintable surface: the object's mesh shows a CPU copy of its texture that dabs change and
 // that is uploaded again after every change (through the texture's version). The copy is made on
 // first use from the visible material's main texture, or filled with `_fillColor` at `_size`
-// when the material has none; the first image is kept, so erasing restores it and Clear() puts
-// all of it back.
+// when the material has none; the first image is kept for Clear(), which puts all of it back.
+// Erasing brings back `_erasesTo` (a content texture, laid over the surface's texels) when one
+// is authored, else the first image: a stained surface erases to its clean self.
 //
 // Rules the code keeps:
 // - A dab changes texels whose centre lies inside its circle, scaled by the local mask; each
@@ -13,6 +14,7 @@
 //   counters keep their counts from those rectangles, never by looking at the whole image.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/content/registry.h"
@@ -63,8 +65,10 @@ public:
     Texture2D* texture();
     int width();
     int height();
-    // The image as it was made; what erasing paints.
+    // The image as it was made; what Clear() restores.
     const std::vector<Color32>& original();
+    // What erasing paints.
+    const std::vector<Color32>& erased();
 
     // Returns the texels the dab changed (empty when it changed none).
     PaintRect Stamp(const Dab& dab);
@@ -101,9 +105,11 @@ private:
     Vector2 _size{256, 256};
     Color _fillColor = Color::White();
     PaintMask _mask;
+    std::string _erasesTo;
 
     std::shared_ptr<Texture2D> texture_;
     std::vector<Color32> original_;
+    std::vector<Color32> erased_;
     std::vector<uint8_t> maskBytes_;  // empty: no mask
     PaintRegistry* listedIn_ = nullptr;
 };

@@ -31,7 +31,9 @@ void SplineFollower::SetDistance(float distance) {
     Place();
 }
 
-void SplineFollower::Start() { Place(); }
+void SplineFollower::Start() {
+    Place();
+}
 
 void SplineFollower::Update() {
     const Spline* s = spline_.get();

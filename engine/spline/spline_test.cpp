@@ -18,7 +18,9 @@ void ExpectNear(const Vector3& a, const Vector3& b, float tol = kTol) {
 
 // Points bunched at one end of a straight line: a parameter walk would crawl there and rush
 // across the wide gap; a distance walk must not notice.
-std::vector<Vector3> UnevenLine() { return {{0, 0, 0}, {0, 0, 0.5f}, {0, 0, 1}, {0, 0, 10}}; }
+std::vector<Vector3> UnevenLine() {
+    return {{0, 0, 0}, {0, 0, 0.5f}, {0, 0, 1}, {0, 0, 10}};
+}
 
 TEST(Spline, DistanceMapsToThePlaceWhateverThePointSpacing) {
     testing::TestWorld tw;

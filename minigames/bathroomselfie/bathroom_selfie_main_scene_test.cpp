@@ -3,57 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "core/game/game_config.h"
-#include "core/game/game_data_manager.h"
-#include "core/levels/level_ids.h"
-#include "core/levels/mini_game_system_manager.h"
 #include "core/ui/tutorial_manager.h"
-#include "core/ui/ui_manager.h"
-#include "engine/content/content.h"
+#include "core/ui/ui_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/prefs/player_prefs.h"
-#include "engine/testing/pointer.h"
 #include "engine/testing/test_world.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "minigames/bathroomselfie/bathroom_girl_behaviour.h"
 #include "minigames/bathroomselfie/bathroom_selfie_minigame_manager.h"
+#include "minigames/testing/main_scene_play.h"
 #include "services/testing/recording_services.h"
 
 namespace GameMechBehaviours::MiniGames {
 namespace {
 
-using engine::Json;
 using engine::Vector2;
 
 class BathroomSelfieMainSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::PlayerPrefs::UseInMemory();
-        GameConfig::SetLevelOrder({LevelIDs::Wa, LevelIDs::Ba});
-        std::ifstream in(engine::Content::FilePath("scenes/main.json"));
-        Json scene = Json::parse(in);
-        engine::Content::AddTemplate("test/main_scene.json", {{"template", scene["objects"][0]}});
-        ASSERT_NE(engine::Content::Instantiate(engine::TemplateRef{"test/main_scene.json"}),
-                  nullptr);
+        ASSERT_TRUE(play.StartAt("Wa")) << "Wa did not start";
+        ASSERT_NE(Selfie(), nullptr);
+        index = play.LevelIndex();
     }
-    bool StepUntil(const std::function<bool()>& done, double maxSeconds) {
-        for (double t = 0; t < maxSeconds; t += tw.dt()) {
-            if (done()) return true;
-            tw.StepFrame();
-        }
-        return done();
-    }
-    MiniGameManager* Current() { return Managers::MiniGameSystemManager::CurrentMiniGameManager(); }
     BathroomSelfieMinigameManager* Selfie() {
-        return dynamic_cast<BathroomSelfieMinigameManager*>(Current());
+        return dynamic_cast<BathroomSelfieMinigameManager*>(play.Game());
     }
     engine::Transform* Find(const std::string& path) {
         return Selfie() ? Selfie()->transform()->Find(path) : nullptr;
@@ -81,24 +60,23 @@ protected:
     }
     void Swipe(Vector2 direction) {
         const Vector2 from{225.f, 300.f};
-        engine::testing::Press(tw, from);
-        engine::testing::DragTo(tw, from + direction * 45.f, 0, 2);
-        engine::testing::Release(tw);
+        play.Swipe(from, from + direction * 45.f, 2);
     }
 
     engine::testing::TestWorld tw;
     services::testing::RecordingServices services;
+    minigames::testing::MainScenePlay play{tw};
+    int index = -1;
 };
 
 TEST_F(BathroomSelfieMainSceneTest, SwipingEveryArrowTakesAllThePhotosAndWinsTheLevel) {
-    ASSERT_TRUE(StepUntil([this] { return Selfie() != nullptr; }, 10)) << "Wa did not start";
-    const int first = Managers::GameDataManager::CurrentLevel();
     auto* gallery = Selfie()->GetComponentInChildren<PhotoGalleryCollection>(true);
     ASSERT_NE(gallery, nullptr);
 
     int swipes = 0;
     bool handShown = false;
-    while (!Selfie()->GameFinished() && engine::Time::time() < 60) {
+    const double deadline = engine::Time::time() + 60;
+    while (!Selfie()->GameFinished() && engine::Time::time() < deadline) {
         handShown = handShown || Managers::TutorialManager::LastHand().has_value();
         if (auto direction = ArrowInRing(); direction && InputOn()) {
             Swipe(*direction);
@@ -113,12 +91,10 @@ TEST_F(BathroomSelfieMainSceneTest, SwipingEveryArrowTakesAllThePhotosAndWinsThe
     tw.StepSeconds(0.8);
     EXPECT_EQ(gallery->count(), 15);
 
-    ASSERT_TRUE(StepUntil(
-        [] { return Managers::UIManager::ActivePopupType() == PopupTypes::LevelEndPopup; }, 6));
-    ASSERT_TRUE(StepUntil(
-        [this] { return Current() && Current()->GameType() == MiniGameTypes::IDFather; }, 10))
-        << "Ba did not follow";
-    EXPECT_GT(Managers::GameDataManager::CurrentLevel(), first);
+    ASSERT_TRUE(play.StepUntil([&] { return play.PopupOpen(PopupTypes::LevelEndPopup); }, 6));
+    EXPECT_GT(play.SavedLevel(), index);
+    ASSERT_TRUE(play.StepUntil([&] { return play.LevelIndex() == index + 1; }, 10))
+        << "the next level did not start";
 }
 
 }  // namespace

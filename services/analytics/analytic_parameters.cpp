@@ -10,6 +10,8 @@ std::string AnalyticValue::ToString() const {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>)
                 return v;
+            else if constexpr (std::is_same_v<T, std::nullptr_t>)
+                return std::string();
             else if constexpr (std::is_same_v<T, bool>)
                 return v ? "True" : "False";
             else
@@ -18,23 +20,37 @@ std::string AnalyticValue::ToString() const {
         value_);
 }
 
-AnalyticParameters::AnalyticParameters(std::initializer_list<Entry> entries) {
+AnalyticParameters::AnalyticParameters() : data_(std::make_shared<std::vector<Entry>>()) {}
+
+AnalyticParameters::AnalyticParameters(const AnalyticParameters& other)
+    : data_(std::make_shared<std::vector<Entry>>(*other.data_)) {}
+
+AnalyticParameters& AnalyticParameters::operator=(const AnalyticParameters& other) {
+    // A fresh table, as a copy is: a held handle on the old one keeps seeing the old one.
+    if (data_ != other.data_) data_ = std::make_shared<std::vector<Entry>>(*other.data_);
+    return *this;
+}
+
+AnalyticParameters AnalyticParameters::Share() const { return AnalyticParameters(data_); }
+
+AnalyticParameters::AnalyticParameters(std::initializer_list<Entry> entries)
+    : AnalyticParameters() {
     for (auto& e : entries) Add(e.first, e.second);
 }
 
 bool AnalyticParameters::Add(const std::string& name, AnalyticValue value) {
     if (ContainsKey(name)) return false;
-    entries_.emplace_back(name, std::move(value));
+    data_->emplace_back(name, std::move(value));
     return true;
 }
 
 void AnalyticParameters::Set(const std::string& name, AnalyticValue value) {
-    for (auto& e : entries_)
+    for (auto& e : *data_)
         if (e.first == name) {
             e.second = std::move(value);
             return;
         }
-    entries_.emplace_back(name, std::move(value));
+    data_->emplace_back(name, std::move(value));
 }
 
 bool AnalyticParameters::ContainsKey(const std::string& name) const {
@@ -42,19 +58,21 @@ bool AnalyticParameters::ContainsKey(const std::string& name) const {
 }
 
 const AnalyticValue* AnalyticParameters::Find(const std::string& name) const {
-    for (auto& e : entries_)
+    for (auto& e : *data_)
         if (e.first == name) return &e.second;
     return nullptr;
 }
 
 bool AnalyticParameters::Remove(const std::string& name) {
     auto it =
-        std::find_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.first == name; });
-    if (it == entries_.end()) return false;
-    entries_.erase(it);
+        std::find_if(data_->begin(), data_->end(), [&](auto& e) { return e.first == name; });
+    if (it == data_->end()) return false;
+    data_->erase(it);
     return true;
 }
 
 void AnalyticParameters::AddRangeSkipExisting(const AnalyticParameters& other) {
-    for (auto& e : other.entries_) Add(e.first, e.second);
+    // A copy first: the other table may be this one.
+    const std::vector<Entry> source = *other.data_;
+    for (auto& e : source) Add(e.first, e.second);
 }

@@ -1,7 +1,13 @@
 #pragma once
 // An analytics event's parameter table: names in insertion order, each with a text, integer,
-// floating or boolean value.
+// floating or boolean value, or null (a value the caller had none for; the hub removes those).
+//
+// A copy is a new table. Share() gives a second handle on the same table instead: the hub holds
+// a call it can't deliver yet that way, so the table lives as long as the call, and what the hub
+// changes at delivery (null entries removed) the caller's table shows too.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -10,7 +16,7 @@
 
 class AnalyticValue {
 public:
-    using Storage = std::variant<std::string, bool, int, int64_t, float, double>;
+    using Storage = std::variant<std::string, bool, int, int64_t, float, double, std::nullptr_t>;
 
     AnalyticValue() : value_(std::string()) {}
     AnalyticValue(const char* v) : value_(std::string(v ? v : "")) {}
@@ -20,13 +26,16 @@ public:
     AnalyticValue(int64_t v) : value_(v) {}
     AnalyticValue(float v) : value_(v) {}
     AnalyticValue(double v) : value_(v) {}
+    AnalyticValue(std::nullptr_t) : value_(nullptr) {}
+
+    bool IsNull() const { return std::holds_alternative<std::nullptr_t>(value_); }
 
     const Storage& value() const { return value_; }
     template <typename T>
     const T* get() const {
         return std::get_if<T>(&value_);
     }
-    // The value as the back-ends write it.
+    // The value as the back-ends write it; empty for null.
     std::string ToString() const;
 
     bool operator==(const AnalyticValue&) const = default;
@@ -39,8 +48,14 @@ class AnalyticParameters {
 public:
     using Entry = std::pair<std::string, AnalyticValue>;
 
-    AnalyticParameters() = default;
+    AnalyticParameters();
     AnalyticParameters(std::initializer_list<Entry> entries);
+    AnalyticParameters(const AnalyticParameters& other);
+    AnalyticParameters& operator=(const AnalyticParameters& other);
+
+    // Another handle on this very table.
+    AnalyticParameters Share() const;
+    bool IsSameTable(const AnalyticParameters& other) const { return data_ == other.data_; }
 
     // False (and nothing changes) when the name is already there.
     bool Add(const std::string& name, AnalyticValue value);
@@ -52,14 +67,16 @@ public:
     // Adds the other table's entries whose names are not here yet, keeping ours.
     void AddRangeSkipExisting(const AnalyticParameters& other);
 
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    const std::vector<Entry>& entries() const { return entries_; }
+    size_t size() const { return data_->size(); }
+    bool empty() const { return data_->empty(); }
+    auto begin() const { return data_->cbegin(); }
+    auto end() const { return data_->cend(); }
+    const std::vector<Entry>& entries() const { return *data_; }
 
-    bool operator==(const AnalyticParameters&) const = default;
+    bool operator==(const AnalyticParameters& other) const { return *data_ == *other.data_; }
 
 private:
-    std::vector<Entry> entries_;
+    explicit AnalyticParameters(std::shared_ptr<std::vector<Entry>> data)
+        : data_(std::move(data)) {}
+    std::shared_ptr<std::vector<Entry>> data_;
 };

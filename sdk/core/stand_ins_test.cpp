@@ -1,0 +1,149 @@
+// The rules every stand-in keeps: an answer never comes inside the call that asked for it, it
+// comes after the scripted delay, and a scripted "never" keeps it away.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/testing/expect_error.h"
+#include "engine/testing/test_world.h"
+#include "sdk/core/service_settings.h"
+#include "sdk/facebook/facebook.h"
+#include "sdk/firebase/firebase.h"
+#include "sdk/records/service_records.h"
+
+namespace {
+
+using sdk::Delay;
+
+struct Case {
+    const char* name;
+    // Scripts the delay, then makes the call whose answer counts `answers`.
+    std::function<void(const Delay&, int& answers)> call;
+};
+
+const Case kCases[] = {
+    {"firebase dependency check",
+     [](const Delay& d, int& answers) {
+         sdk::FirebaseApp::Settings().dependencyCheck = d;
+         sdk::FirebaseApp::CheckAndFixDependenciesAsync([&answers](sdk::DependencyStatus) { ++answers; });
+     }},
+    {"facebook start that succeeds",
+     [](const Delay& d, int& answers) {
+         sdk::FB::Settings().startDelay = d;
+         sdk::FB::Init([&answers] { ++answers; });
+     }},
+    {"facebook start that fails",
+     [](const Delay& d, int& answers) {
+         sdk::FB::Settings().start = "failing";
+         sdk::FB::Settings().startDelay = d;
+         sdk::FB::Init([&answers] { ++answers; });
+     }},
+};
+
+TEST(StandInsTest, AnswersComeOnALaterFrameAfterTheirDelayOrNever) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        {
+            engine::testing::TestWorld world;
+            int answers = 0;
+            c.call(Delay::Frames(3), answers);
+            EXPECT_EQ(answers, 0) << "answered inside the call";
+            world.StepFrames(2);
+            EXPECT_EQ(answers, 0);
+            world.StepFrame();
+            EXPECT_EQ(answers, 1);
+            world.StepFrames(5);
+            EXPECT_EQ(answers, 1);
+        }
+        {
+            engine::testing::TestWorld world;
+            int answers = 0;
+            c.call(Delay::Frames(0), answers);
+            EXPECT_EQ(answers, 0) << "a zero delay answered inside the call";
+            world.StepFrame();
+            EXPECT_EQ(answers, 1);
+        }
+        {
+            engine::testing::TestWorld world;  // 60 frames a second
+            int answers = 0;
+            c.call(Delay::Seconds(1.0f), answers);
+            world.StepSeconds(0.95);
+            EXPECT_EQ(answers, 0);
+            world.StepSeconds(0.1);
+            EXPECT_EQ(answers, 1);
+        }
+        {
+            engine::testing::TestWorld world;
+            int answers = 0;
+            c.call(Delay::Never(), answers);
+            world.StepSeconds(30);
+            EXPECT_EQ(answers, 0);
+        }
+    }
+}
+
+TEST(StandInsTest, ScriptedOutcomesReachTheCaller) {
+    engine::testing::TestWorld world;
+    sdk::FirebaseApp::Settings().dependencyStatus = "UnavailableMissing";
+    sdk::DependencyStatus status = sdk::DependencyStatus::Available;
+    sdk::FirebaseApp::CheckAndFixDependenciesAsync([&](sdk::DependencyStatus s) { status = s; });
+    sdk::FB::Settings().start = "failing";
+    sdk::FB::Init(nullptr);
+    world.StepFrame();
+    EXPECT_EQ(status, sdk::DependencyStatus::UnavailableMissing);
+    EXPECT_FALSE(sdk::FB::IsInitialized());
+
+    // Each start reads the settings again, so a later retry can succeed.
+    sdk::FB::Settings().start = "ok";
+    sdk::FB::Init(nullptr);
+    world.StepFrame();
+    EXPECT_TRUE(sdk::FB::IsInitialized());
+    EXPECT_EQ(sdk::ServiceRecords::Calls("facebook", "Init").size(), 2u);
+}
+
+TEST(StandInsTest, CallsMadeWithCollectionOffAreRecordedAsNotSent) {
+    engine::testing::TestWorld world;
+    sdk::FirebaseAnalytics::LogEvent("A");
+    sdk::FirebaseAnalytics::SetAnalyticsCollectionEnabled(false);
+    sdk::FirebaseAnalytics::LogEvent("B", {{"Value", 2.5}});
+    sdk::FB::LogAppEvent("C", std::nullopt, sdk::RecordJson::object());  // not started yet
+    auto events = sdk::ServiceRecords::Calls("firebase", "LogEvent");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_FALSE(events[0].contains("sent"));
+    EXPECT_EQ(events[1]["sent"], false);
+    EXPECT_EQ(events[1]["args"]["parameters"]["Value"], 2.5);
+    EXPECT_EQ(sdk::ServiceRecords::Calls("facebook", "LogAppEvent")[0]["sent"], false);
+}
+
+TEST(StandInsTest, DocumentRequestsAreRecordedAndNeverAnswered) {
+    engine::testing::TestWorld world;
+    bool answered = false;
+    sdk::Firestore::GetDocument("ecpm", "values", "android", false,
+                                [&](const std::string&) { answered = true; });
+    world.StepSeconds(5);
+    EXPECT_FALSE(answered);
+    auto lines = sdk::ServiceRecords::Calls("document-store", "GetDocument");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["args"]["collection"], "ecpm");
+}
+
+TEST(ServiceSettingsTest, SectionsAreReadByTheirFieldsAndBadKeysAreReported) {
+    engine::testing::TestWorld world;
+    auto document = engine::Json::parse(R"({
+        "firebase": { "dependencyStatus": "UnavailableOther", "dependencyCheck": { "seconds": 1 },
+                      "colour": 3 },
+        "facebook": { "start": "sometimes" },
+        "weather": {}
+    })");
+    engine::testing::ExpectError colour("settings.json: firebase.colour: unknown key");
+    engine::testing::ExpectError start("settings.json: facebook.start: expected \"ok\"");
+    engine::testing::ExpectError weather("settings.json: weather: unknown section");
+    auto problems = sdk::ServiceSettings::Load(document, "settings.json");
+    EXPECT_EQ(problems.size(), 3u);
+    // What was fine still applies.
+    EXPECT_EQ(sdk::FirebaseApp::Settings().Status(), sdk::DependencyStatus::UnavailableOther);
+    EXPECT_FLOAT_EQ(sdk::FirebaseApp::Settings().dependencyCheck.seconds, 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "services/boot/routine_host.h"
+
+ENGINE_REGISTER_COMPONENT(RoutineHost);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 std::string AnalyticValue::ToString() const {
     return std::visit(
@@ -28,6 +29,14 @@ AnalyticParameters::AnalyticParameters(const AnalyticParameters& other)
 AnalyticParameters& AnalyticParameters::operator=(const AnalyticParameters& other) {
     // A fresh table, as a copy is: a held handle on the old one keeps seeing the old one.
     if (data_ != other.data_) data_ = std::make_shared<std::vector<Entry>>(*other.data_);
+    return *this;
+}
+
+AnalyticParameters::AnalyticParameters(AnalyticParameters&& other)
+    : data_(std::exchange(other.data_, std::make_shared<std::vector<Entry>>())) {}
+
+AnalyticParameters& AnalyticParameters::operator=(AnalyticParameters&& other) {
+    if (this != &other) data_ = std::exchange(other.data_, std::make_shared<std::vector<Entry>>());
     return *this;
 }
 

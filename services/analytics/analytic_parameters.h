@@ -52,6 +52,10 @@ public:
     AnalyticParameters(std::initializer_list<Entry> entries);
     AnalyticParameters(const AnalyticParameters& other);
     AnalyticParameters& operator=(const AnalyticParameters& other);
+    // A move hands over the table itself (handles shared on it stay on it); the source is left
+    // with a new empty one.
+    AnalyticParameters(AnalyticParameters&& other);
+    AnalyticParameters& operator=(AnalyticParameters&& other);
 
     // Another handle on this very table.
     AnalyticParameters Share() const;

@@ -28,3 +28,23 @@ TEST(AnalyticParametersTest, ValuesKeepTheirKindAndPrintPlainly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnalyticParametersTest, CopiesAreNewTablesWhileSharedAndMovedHandlesStayOnTheSameOne) {
+    AnalyticParameters table{{"a", 1}};
+    AnalyticParameters copy = table;
+    AnalyticParameters shared = table.Share();
+    AnalyticParameters moved = std::move(shared);
+    table.Add("b", nullptr);
+    EXPECT_EQ(copy.size(), 1u);
+    EXPECT_TRUE(moved.IsSameTable(table));
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_TRUE(moved.Find("b")->IsNull());
+    // Assigning points the handle at a new table; the one it shared is left alone.
+    moved = copy;
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_FALSE(moved.IsSameTable(table));
+}
+
+}  // namespace

@@ -1,29 +1,86 @@
 #include "services/boot/bramblecast.h"
 
+#include "engine/content/content.h"
+#include "engine/content/settings_asset.h"
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/statics.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/routine/routine.h"
 #include "services/ads/bc_ad_utility.h"
 #include "services/ads/i_ad_manager.h"
 #include "services/ads/offline_ad_manager.h"
-#include "services/analytics/i_analytic_manager.h"
-#include "services/analytics/offline_analytic_manager.h"
+#include "services/analytics/analytic_manager.h"
+#include "services/boot/bramblecast_logger.h"
+#include "services/boot/crash_report_manager.h"
+#include "services/boot/editor_retrieved_data.h"
+#include "services/boot/fcm_manager.h"
+#include "services/boot/firebase_auth_manager.h"
+#include "services/boot/firestore_manager.h"
 #include "services/boot/i_rating_system.h"
+#include "services/boot/notification_manager.h"
 #include "services/boot/offline_rating_system.h"
+#include "services/boot/routine_host.h"
+#include "services/remoteconfig/rc_manager.h"
+
+ENGINE_REGISTER_COMPONENT(Bramblecast);
 
 namespace {
+
+// The service objects in the order the root makes them. The ones of later start-up steps
+// (attribution, conversion values, social platform, consent) join in their places.
 struct Services {
     std::unique_ptr<IAdManager> ads;
     std::unique_ptr<IAnalyticManager> analytics;
+    std::unique_ptr<ICrashReportManager> crashReports;
+    std::unique_ptr<FirestoreManager> firestore;
+    std::unique_ptr<FirebaseAuthManager> firebaseAuth;
+    std::unique_ptr<NotificationManager> notifications;
+    std::unique_ptr<FCMManager> fcm;
     std::unique_ptr<IRatingSystem> rating;
     MoPubAdManagerConfig config = Bramblecast::OfflineAdUnits();
+
+    engine::Ref<Bramblecast> instance;
+    bool started = false;
+    bool initialized = false;
+    engine::Event<> appStoreClosed;
+    engine::Event<bool> pauseStatusChanged;
+    std::vector<std::string> steps;
 };
-Services& S() {
-    static Services s;
+
+std::unique_ptr<Services>& Holder() {
+    static std::unique_ptr<Services> s;
     return s;
 }
+
+void UseOfflineAds(Services& s) {
+    s.ads = std::make_unique<OfflineAdManager>();
+    BC_AdUtility::Attach(s.ads.get());
+}
+
+Services& S() {
+    auto& s = Holder();
+    if (!s) {
+        s = std::make_unique<Services>();
+        UseOfflineAds(*s);
+        s->analytics = std::make_unique<AnalyticManager>();
+        s->crashReports = std::make_unique<CrashReportManager>();
+        s->firestore = std::make_unique<FirestoreManager>();
+        s->firebaseAuth = std::make_unique<FirebaseAuthManager>();
+        s->notifications = std::make_unique<NotificationManager>();
+        s->fcm = std::make_unique<FCMManager>();
+        s->rating = std::make_unique<OfflineRatingSystem>();
+    }
+    return *s;
+}
+
 ENGINE_STATIC_RESET([] {
     BC_AdUtility::Attach(nullptr);
-    S() = Services{};
+    Holder().reset();
 });
+
 }  // namespace
 
 ::MoPubAdManagerConfig Bramblecast::OfflineAdUnits() {
@@ -36,18 +93,21 @@ ENGINE_STATIC_RESET([] {
 
 IAdManager& Bramblecast::AdManager() {
     auto& s = S();
-    if (!s.ads) {
-        s.ads = std::make_unique<OfflineAdManager>();
-        BC_AdUtility::Attach(s.ads.get());
-    }
+    if (!s.ads) UseOfflineAds(s);
     return *s.ads;
 }
 
 IAnalyticManager& Bramblecast::AnalyticManager() {
     auto& s = S();
-    if (!s.analytics) s.analytics = std::make_unique<OfflineAnalyticManager>();
+    if (!s.analytics) s.analytics = std::make_unique<::AnalyticManager>();
     return *s.analytics;
 }
+
+ICrashReportManager& Bramblecast::CrashReportManager() { return *S().crashReports; }
+FirestoreManager& Bramblecast::FirestoreManager() { return *S().firestore; }
+FirebaseAuthManager& Bramblecast::FirebaseAuthManager() { return *S().firebaseAuth; }
+NotificationManager& Bramblecast::NotificationManager() { return *S().notifications; }
+FCMManager& Bramblecast::FCMManager() { return *S().fcm; }
 
 IRatingSystem& Bramblecast::RatingSystem() {
     auto& s = S();
@@ -55,9 +115,7 @@ IRatingSystem& Bramblecast::RatingSystem() {
     return *s.rating;
 }
 
-::MoPubAdManagerConfig& Bramblecast::MoPubAdManagerConfig() {
-    return S().config;
-}
+::MoPubAdManagerConfig& Bramblecast::MoPubAdManagerConfig() { return S().config; }
 
 void Bramblecast::SetAdManager(std::unique_ptr<IAdManager> manager) {
     auto& s = S();
@@ -77,3 +135,131 @@ void Bramblecast::SetRatingSystem(std::unique_ptr<IRatingSystem> rating) {
 void Bramblecast::SetMoPubAdManagerConfig(const ::MoPubAdManagerConfig& config) {
     S().config = config;
 }
+
+Bramblecast* Bramblecast::Instance() {
+    auto& s = S();
+    if (Bramblecast* stored = s.instance.get()) return stored;
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene) return nullptr;
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+        BramblecastLogger::LogError(root->name());
+        Bramblecast* found = root->GetComponentInChildren<Bramblecast>(true);
+        BramblecastLogger::LogError(found ? found->name() : std::string("null"));
+        if (found) {
+            s.instance = found;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Bramblecast* Bramblecast::Stored() { return S().instance.get(); }
+
+bool Bramblecast::Started() { return S().started; }
+bool Bramblecast::Initialized() { return S().initialized; }
+
+RoutineHost* Bramblecast::MopubRoutineRunner() {
+    Bramblecast* root = S().instance.get();
+    return root ? root->_mopubRoutineRunner.get() : nullptr;
+}
+
+engine::Event<>& Bramblecast::AppStoreClosedEvent() { return S().appStoreClosed; }
+engine::Event<bool>& Bramblecast::ApplicationPauseStatusChanged() { return S().pauseStatusChanged; }
+const std::vector<std::string>& Bramblecast::InitializeSteps() { return S().steps; }
+
+void Bramblecast::Reflect(engine::Fields& f) {
+    f.Field("_routineHostTemplate", _routineHostTemplate);
+    f.Field("_rCManager", _rCManager);
+    f.Field("_editorRetrievedData", _editorRetrievedData);
+}
+
+void Bramblecast::Awake() {
+    auto& s = S();
+    if (s.instance && s.instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    s.instance = this;
+    engine::Transform* parent = transform()->parent();
+    engine::DontDestroyOnLoad(parent ? parent->gameObject() : gameObject());
+    pauseToken_ = engine::Application::PauseChanged.Add(
+        [this](bool paused) { OnApplicationPause(paused); }, this);
+}
+
+void Bramblecast::OnDestroy() {
+    engine::Application::PauseChanged.Remove(pauseToken_);
+}
+
+void Bramblecast::Start() {
+    if (S().instance.get() != this) return;
+    StartCoroutine(StartRoutine());
+}
+
+engine::Routine Bramblecast::StartRoutine() {
+    S().started = true;
+    co_await engine::WaitUntil([] { return Bramblecast::Initialized(); });
+    // The session counter counts the start-up session here once it exists.
+    _startUpSessionChange = false;
+}
+
+void Bramblecast::OnSessionChanged() {
+    if (!_startUpSessionChange && _rCManager) _rCManager->InGameFetch();
+}
+
+void Bramblecast::Initialize() {
+    auto& s = S();
+    auto step = [&](const char* name) { s.steps.emplace_back(name); };
+    // The game-progress bindings start here once they exist.
+    gameObject()->set_name("Bramblecast");
+    step("Rename");
+    // The ad-unit configuration is chosen here once the ad layer exists.
+    _crosspromoRoutineRunner =
+        engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
+    _mopubRoutineRunner = engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
+    step("RoutineHosts");
+    // Rating, consent, session counting, the tracking-pixel page and deep links join here.
+    AnalyticManager().Initialize();
+    AnalyticManager().EnableAnalytics();
+    step("AnalyticManager");
+    // The social platform signs in here once it exists.
+    FirebaseAuthManager::SetIsInited(true);
+    step("FirebaseAuthManager");
+    NotificationManager().Initialize();
+    step("NotificationManager");
+    // The country report subscribes here once the country lookup exists.
+    s.initialized = true;
+    step("Initialized");
+}
+
+void Bramblecast::InitializeAppTrackingManager() {
+    // Attribution starts here once it exists.
+}
+
+void Bramblecast::InitializeRemoteConfig() {
+    RCManager* rc = _rCManager.get();
+    if (!rc) {
+        engine::Log::Error("Bramblecast -> no RCManager assigned; remote configuration not started");
+        return;
+    }
+    rc->Initialize(AppAttributes{});
+}
+
+EditorRetrievedData& Bramblecast::EditorRetrievedDataAsset() {
+    if (!editorRetrievedData_) {
+        if (!_editorRetrievedData.empty())
+            editorRetrievedData_ = engine::SettingsAssets::Load<EditorRetrievedData>(_editorRetrievedData);
+        if (!editorRetrievedData_) editorRetrievedData_ = std::make_shared<EditorRetrievedData>();
+    }
+    return *editorRetrievedData_;
+}
+
+void Bramblecast::AppStoreClosed() { S().appStoreClosed.Raise(); }
+
+void Bramblecast::OnApplicationPause(bool paused) {
+    // The social platform's login flag is kept here on pause, and the session counter told,
+    // once they exist.
+    AnalyticManager().HandleApplicationPause(paused);
+    S().pauseStatusChanged.Raise(paused);
+}
+
+RCManager* Bramblecast::rcManager() const { return _rCManager.get(); }

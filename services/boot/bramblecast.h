@@ -1,25 +1,55 @@
 #pragma once
-// The services' root: it owns one object of every service for the life of the process. Until a
-// service is installed the offline one stands in, so the game runs (and plays its rewarded
-// flows) without any outside service.
+// The services' root. It owns one object of every service in static fields for the life of the
+// process, made when the class is first used, in a fixed order; starts them in a fixed order when
+// the boot component asks (Initialize); counts the start-up session; and forwards the
+// application's pause and resume to the services that care.
+//
+// The component sits in the boot scene under a parent that survives scene loads. The first one
+// created is the root; a later one (the boot scene loaded again) destroys its own object and
+// leaves the services alone.
+//
+// Until a service is installed the built-in one stands in (offline ads and rating, the
+// production analytics hub), so the game runs without any outside service.
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "engine/content/reflect.h"
+#include "engine/content/registry.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "services/ads/mo_pub_ad_manager_config.h"
 
 class IAdManager;
 class IAnalyticManager;
 class IRatingSystem;
+class ICrashReportManager;
+class FirestoreManager;
+class FirebaseAuthManager;
+class NotificationManager;
+class FCMManager;
+class RCManager;
+class RoutineHost;
+class EditorRetrievedData;
 
 class Bramblecast : public engine::Script {
+    ENGINE_COMPONENT(Bramblecast)
 public:
+    static constexpr bool kUnique = true;
+
+    // The service objects, in the order they are made.
     static IAdManager& AdManager();
     static IAnalyticManager& AnalyticManager();
+    static ICrashReportManager& CrashReportManager();
+    static ::FirestoreManager& FirestoreManager();
+    static ::FirebaseAuthManager& FirebaseAuthManager();
+    static ::NotificationManager& NotificationManager();
+    static ::FCMManager& FCMManager();
     static IRatingSystem& RatingSystem();
     // The ad units in use.
     static ::MoPubAdManagerConfig& MoPubAdManagerConfig();
 
-    // Installing replaces (and destroys) the previous service; nullptr goes back to offline.
+    // Installing replaces (and destroys) the previous service; nullptr goes back to the built-in.
     static void SetAdManager(std::unique_ptr<IAdManager> manager);
     static void SetAnalyticManager(std::unique_ptr<IAnalyticManager> manager);
     static void SetRatingSystem(std::unique_ptr<IRatingSystem> rating);
@@ -27,4 +57,50 @@ public:
 
     // The units the offline services answer for.
     static ::MoPubAdManagerConfig OfflineAdUnits();
+
+    // The root component. When none is stored yet it searches the active scene's roots in order
+    // (inactive objects included), writing each root's name and each result to the error log.
+    static Bramblecast* Instance();
+    // The stored root only, without the search (nullptr before one is created).
+    static Bramblecast* Stored();
+    static bool Started();
+    static bool Initialized();
+    static RoutineHost* MopubRoutineRunner();
+
+    // The start-up steps, in their fixed order; the boot component calls it once.
+    void Initialize();
+    void InitializeAppTrackingManager();
+    void InitializeRemoteConfig();
+    // The authored build-number record, or one reading -1 when none is assigned.
+    EditorRetrievedData& EditorRetrievedDataAsset();
+    void AppStoreClosed();
+
+    static engine::Event<>& AppStoreClosedEvent();
+    static engine::Event<bool>& ApplicationPauseStatusChanged();
+
+    // What Initialize did, step by step, in order (for tests and diagnostics).
+    static const std::vector<std::string>& InitializeSteps();
+
+    void Reflect(engine::Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    RCManager* rcManager() const;
+
+private:
+    void OnApplicationPause(bool paused);
+    void OnSessionChanged();
+    engine::Routine StartRoutine();
+
+    // Authored.
+    engine::TemplateRef _routineHostTemplate;
+    engine::Ref<RCManager> _rCManager;
+    std::string _editorRetrievedData;  // a settings file under content/
+
+    engine::Ref<RoutineHost> _crosspromoRoutineRunner;
+    engine::Ref<RoutineHost> _mopubRoutineRunner;
+    std::shared_ptr<EditorRetrievedData> editorRetrievedData_;
+    bool _startUpSessionChange = true;
+    engine::EventToken pauseToken_;
 };

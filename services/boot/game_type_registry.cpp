@@ -19,6 +19,10 @@ void GameTypeRegistry::RegisterType(const std::string& fullName) {
     Types()[fullName];
 }
 
+void GameTypeRegistry::RemoveType(const std::string& fullName) {
+    Types().erase(fullName);
+}
+
 bool GameTypeRegistry::HasType(const std::string& fullName) {
     return Types().count(fullName) > 0;
 }

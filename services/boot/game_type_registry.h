@@ -28,6 +28,8 @@ public:
 
     static void RegisterType(const std::string& fullName);
     static bool HasType(const std::string& fullName);
+    // Removes a type with its properties and events (tests that stand in for the game).
+    static void RemoveType(const std::string& fullName);
 
     // Registers the type too.
     static void RegisterProperty(const std::string& typeName, const std::string& propertyName,

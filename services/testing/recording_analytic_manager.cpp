@@ -4,12 +4,22 @@ namespace services::testing {
 
 void RecordingAnalyticManager::SendEvent(const std::string& label,
                                          const std::vector<AnalyticPlatform>& platforms) {
-    events_.push_back({label, std::nullopt, platforms});
+    events_.push_back({label, std::nullopt, platforms, std::nullopt});
 }
 
 void RecordingAnalyticManager::SendEvent(const std::string& label,
                                          const AnalyticParameters& parameters) {
-    events_.push_back({label, parameters, AllAnalyticPlatforms()});
+    events_.push_back({label, parameters, AllAnalyticPlatforms(), std::nullopt});
+}
+
+void RecordingAnalyticManager::SendEvent(const std::string& label, float value,
+                                         const std::vector<AnalyticPlatform>& platforms) {
+    events_.push_back({label, std::nullopt, platforms, value});
+}
+
+void RecordingAnalyticManager::SendEvent(const std::string& label,
+                                         const AnalyticParameters& parameters, float value) {
+    events_.push_back({label, parameters, AllAnalyticPlatforms(), value});
 }
 
 std::vector<std::string> RecordingAnalyticManager::Names() const {

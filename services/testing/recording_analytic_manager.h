@@ -15,11 +15,33 @@ public:
         // Absent for an event sent without a table.
         std::optional<AnalyticParameters> parameters;
         std::vector<AnalyticPlatform> platforms;
+        // Present for an event sent with a value.
+        std::optional<float> value;
     };
 
+    void Initialize() override { initialized_ = true; }
+    bool IsInitialized() const override { return initialized_; }
+    void EnableAnalytics() override { enabled_ = true; }
+    void DisableAnalytics() override { enabled_ = false; }
+    bool IsEnabled() const override { return enabled_; }
+    void SetConsentStatus(bool consentStatus) override { consent = consentStatus; }
     void SendEvent(const std::string& label,
                    const std::vector<AnalyticPlatform>& platforms) override;
+    void SendEvent(const std::string& label, float value,
+                   const std::vector<AnalyticPlatform>& platforms) override;
     void SendEvent(const std::string& label, const AnalyticParameters& parameters) override;
+    void SendEvent(const std::string& label, const AnalyticParameters& parameters,
+                   float value) override;
+    void SetCustomDimension(const std::string&, int, const DimensionTable&) override {}
+    void SetCustomDimension01(int, const DimensionTable&) override {}
+    void SetCustomDimension02(int, const DimensionTable&) override {}
+    void SetCustomDimension03(int, const DimensionTable&) override {}
+    void SetUserProperty(const std::string&, int, const std::vector<int>&) override {}
+    void SetUserProperty(const std::string&, const std::string&) override {}
+    void HandleApplicationPause(bool paused) override { pauses.push_back(paused); }
+
+    std::optional<bool> consent;
+    std::vector<bool> pauses;
 
     const std::vector<Sent>& events() const { return events_; }
     std::vector<std::string> Names() const;
@@ -30,6 +52,8 @@ public:
 
 private:
     std::vector<Sent> events_;
+    bool initialized_ = false;
+    bool enabled_ = false;
 };
 
 }  // namespace services::testing

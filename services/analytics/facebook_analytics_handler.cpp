@@ -1,0 +1,68 @@
+#include "services/analytics/facebook_analytics_handler.h"
+
+#include "engine/core/log.h"
+#include "engine/core/statics.h"
+#include "sdk/facebook/facebook.h"
+
+namespace {
+std::function<bool()> s_canCollect;
+ENGINE_STATIC_RESET([] { s_canCollect = nullptr; });
+
+sdk::RecordJson ToJson(const AnalyticParameters& table) {
+    sdk::RecordJson out = sdk::RecordJson::object();
+    for (auto& [key, value] : table)
+        std::visit([&](auto& v) { out[key] = v; }, value.value());
+    return out;
+}
+}  // namespace
+
+std::function<bool()>& FacebookAnalyticsHandler::CanCollectPersonalInformation() {
+    return s_canCollect;
+}
+
+void FacebookAnalyticsHandler::Initialize() {
+    if (sdk::FB::IsInitialized()) {
+        sdk::FB::ActivateApp();
+        return;
+    }
+    sdk::FB::Init([this] { InitCallback(); });
+}
+
+void FacebookAnalyticsHandler::InitCallback() {
+    if (!sdk::FB::IsInitialized()) {
+        engine::Log::Warning("Failed to Initialize the Facebook SDK");
+        return;
+    }
+    sdk::FB::ActivateApp();
+    SetConsentStatus(s_canCollect ? s_canCollect() : true);
+}
+
+void FacebookAnalyticsHandler::SetConsentStatus(bool consent) {
+    if (sdk::FB::IsInitialized()) sdk::FB::SetAdvertiserIDCollectionEnabled(consent);
+}
+
+void FacebookAnalyticsHandler::SendEvent(const std::string& name) {
+    if (!sdk::FB::IsInitialized()) {
+        engine::Log::Warning("Facebook Analytics not initialized");
+        return;
+    }
+    sdk::FB::LogAppEvent(name, std::nullopt, nullptr);
+}
+
+void FacebookAnalyticsHandler::SendEvent(const std::string& label,
+                                         const AnalyticParameters* parameters,
+                                         std::optional<float> value) {
+    if (!sdk::FB::IsInitialized()) {
+        engine::Log::Warning("Facebook Analytics not initialized");
+        return;
+    }
+    sdk::FB::LogAppEvent(label, value, parameters ? ToJson(*parameters) : sdk::RecordJson(nullptr));
+}
+
+void FacebookAnalyticsHandler::HandleApplicationPause(bool paused) {
+    if (paused) return;
+    if (sdk::FB::IsInitialized())
+        sdk::FB::ActivateApp();
+    else
+        sdk::FB::Init([this] { InitCallback(); });
+}

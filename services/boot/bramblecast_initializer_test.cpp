@@ -1,0 +1,104 @@
+#include "services/boot/bramblecast_initializer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/testing/expect_error.h"
+#include "services/boot/bramblecast.h"
+#include "services/boot/game_type_registry.h"
+#include "services/remoteconfig/rc_manager.h"
+#include "services/testing/boot_fixture.h"
+
+namespace {
+
+using services::testing::BootFixture;
+
+class BramblecastInitializerTest : public BootFixture {};
+
+TEST_F(BramblecastInitializerTest, ServicesStartAfterOneFrameAndTheFirstFetchCompletionLoadsMain) {
+    StandInMiniGameHost();
+    LoadBoot();
+    ASSERT_NE(Bramblecast::Stored(), nullptr);
+    EXPECT_FALSE(Bramblecast::Initialized()) << "the start waits one frame";
+    EXPECT_EQ(RCManager::FetchingCompleted.Count(), 0);
+    world.StepFrame();
+    EXPECT_TRUE(Bramblecast::Initialized());
+    EXPECT_EQ(RCManager::FetchingCompleted.Count(), 1);
+    EXPECT_EQ(mainBuilds, 0);
+    world.StepFrame();  // the stand-in fetch completes, as failed
+    EXPECT_EQ(mainBuilds, 1);
+    EXPECT_EQ(world.world().activeScene()->name(), "main");
+    // The services and the initializer moved out of the boot scene with their parent.
+    EXPECT_NE(Bramblecast::Stored(), nullptr);
+    EXPECT_NE(engine::GameObject::Find("BramblecastInitializer"), nullptr);
+
+    // Later completions (fetches after a long pause) load nothing.
+    RCManager::FetchingCompleted.Raise(true);
+    world.StepFrames(3);
+    EXPECT_EQ(mainBuilds, 1);
+}
+
+TEST_F(BramblecastInitializerTest, TheFirstMiniGameStartIsReportedOnceAndLateHandlersRunAtOnce) {
+    StandInMiniGameHost();
+    LoadBoot();
+    int early = 0, late = 0;
+    BramblecastInitializer::AddMainSceneLoaded([&] { ++early; });
+    world.StepFrames(5);
+    EXPECT_EQ(mainBuilds, 1);
+    EXPECT_FALSE(BramblecastInitializer::IsMainSceneLoaded()) << "the main scene alone is not it";
+    RaiseMiniGameStarted(7);
+    EXPECT_EQ(early, 1);
+    RaiseMiniGameStarted(3);  // the next level
+    EXPECT_EQ(early, 1);
+    EXPECT_FALSE(BramblecastInitializer::AddMainSceneLoaded([&] { ++late; }));
+    EXPECT_EQ(late, 1);
+    RaiseMiniGameStarted(4);
+    EXPECT_EQ(late, 1);
+}
+
+TEST_F(BramblecastInitializerTest, BootObjectsGoOnePhysicsStepAfterTheFirstMiniGameStart) {
+    StandInMiniGameHost();
+    LoadBoot();
+    world.StepFrames(5);
+    ASSERT_EQ(mainBuilds, 1);
+    engine::Ref<engine::GameObject> placeholder(engine::GameObject::Find("BootPlaceholder"));
+    ASSERT_TRUE(placeholder) << "it outlives the main scene's load";
+    RaiseMiniGameStarted();
+    // 60 frames a second against 50 physics steps: within two frames one step has run.
+    world.StepFrames(2);
+    EXPECT_FALSE(placeholder);
+
+    // One made after the signal goes one physics step later too.
+    auto* late = world.MakeWith<DestroyAfterMainSceneLoad>("LateBootObject");
+    engine::Ref<engine::GameObject> lateObject(late->gameObject());
+    world.StepFrames(2);
+    EXPECT_FALSE(lateObject);
+}
+
+TEST_F(BramblecastInitializerTest, WithoutAMiniGameHostAStartTrackerReportsTheMainScenesFirstFrame) {
+    ASSERT_FALSE(GameTypeRegistry::HasType(BramblecastInitializer::kMiniGameSystemType));
+    LoadBoot();
+    int reported = 0;
+    BramblecastInitializer::AddMainSceneLoaded([&] { ++reported; });
+    world.StepFrames(2);  // the fetch completes; main loads at the end of this frame
+    ASSERT_EQ(mainBuilds, 1);
+    EXPECT_NE(engine::GameObject::Find("StartTracker"), nullptr);
+    EXPECT_EQ(reported, 0);
+    world.StepFrame();
+    EXPECT_EQ(reported, 1);
+    world.StepFrame();
+    EXPECT_EQ(engine::GameObject::Find("StartTracker"), nullptr);
+}
+
+TEST_F(BramblecastInitializerTest, ABootSceneWithoutARootStillLoadsTheMainScene) {
+    // The search for a root names what it looked at.
+    engine::testing::ExpectError searched("Bramblecast -> Lonely");
+    engine::testing::ExpectError none("Bramblecast -> null");
+    engine::testing::ExpectError expected("the boot scene has no Bramblecast root");
+    world.MakeWith<BramblecastInitializer>("Lonely");
+    world.StepFrame();
+    EXPECT_EQ(mainBuilds, 1);
+}
+
+}  // namespace

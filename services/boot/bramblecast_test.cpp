@@ -1,0 +1,98 @@
+#include "services/boot/bramblecast.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/testing/expect_error.h"
+#include "services/analytics/analytic_manager.h"
+#include "services/boot/editor_retrieved_data.h"
+#include "services/boot/firebase_auth_manager.h"
+#include "services/boot/notification_manager.h"
+#include "services/testing/boot_fixture.h"
+#include "services/testing/recording_services.h"
+
+namespace {
+
+using services::testing::BootFixture;
+
+class BramblecastTest : public BootFixture {};
+
+TEST_F(BramblecastTest, InitializeRunsItsStepsInOrderAndEnablesTheProductionHub) {
+    LoadBoot();
+    world.StepFrame();
+    EXPECT_EQ(Bramblecast::InitializeSteps(),
+              (std::vector<std::string>{"Rename", "RoutineHosts", "AnalyticManager",
+                                        "FirebaseAuthManager", "NotificationManager",
+                                        "Initialized"}));
+    auto* hub = dynamic_cast<AnalyticManager*>(&Bramblecast::AnalyticManager());
+    ASSERT_NE(hub, nullptr) << "the production hub stands in by default";
+    EXPECT_TRUE(hub->IsEnabled());
+    EXPECT_TRUE(FirebaseAuthManager::IsInited());
+    EXPECT_TRUE(NotificationManager::IsInitialized());
+    // Its routine host sits under the root, beside the two made from the template.
+    ASSERT_NE(hub->routineHost(), nullptr);
+    EXPECT_EQ(hub->routineHost()->transform()->parent(), Bramblecast::Stored()->transform());
+    ASSERT_NE(Bramblecast::MopubRoutineRunner(), nullptr);
+    EXPECT_EQ(Bramblecast::MopubRoutineRunner()->transform()->parent(),
+              Bramblecast::Stored()->transform());
+    EXPECT_EQ(Bramblecast::Stored()->EditorRetrievedDataAsset().BuildNumber(), 1);
+}
+
+TEST_F(BramblecastTest, TheStartRoutineWaitsForInitialize) {
+    auto* root = world.MakeWith<Bramblecast>("Root");
+    world.StepFrames(3);
+    EXPECT_TRUE(Bramblecast::Started());
+    EXPECT_FALSE(Bramblecast::Initialized());
+    {
+        // Nothing authored: the routine hosts have no template to come from.
+        engine::testing::ExpectError noTemplate("Instantiate: no template given");
+        root->Initialize();
+    }
+    EXPECT_TRUE(Bramblecast::Initialized());
+    // No build-number record either, so it reads -1.
+    EXPECT_EQ(root->EditorRetrievedDataAsset().BuildNumber(), -1);
+}
+
+TEST_F(BramblecastTest, ASecondRootDestroysItselfAndLeavesTheServices) {
+    LoadBoot();
+    world.StepFrame();
+    Bramblecast* first = Bramblecast::Stored();
+    IAnalyticManager* hub = &Bramblecast::AnalyticManager();
+    engine::Ref<engine::GameObject> second(world.MakeWith<Bramblecast>("Again")->gameObject());
+    world.StepFrame();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Bramblecast::Stored(), first);
+    EXPECT_EQ(&Bramblecast::AnalyticManager(), hub);
+    EXPECT_TRUE(hub->IsEnabled());
+}
+
+TEST_F(BramblecastTest, InstanceSearchesTheScenesRootsNamingEachInTheErrorLog) {
+    auto* holder = world.Make("Holder");
+    world.Make("First");
+    auto* inner = world.Make("Inner", holder);
+    inner->SetActive(false);
+    inner->AddComponent<Bramblecast>();
+    // Awake never ran (inactive), so nothing is stored and the search finds it.
+    engine::testing::ExpectError holderName("Bramblecast -> Holder");
+    engine::testing::ExpectError found("Bramblecast -> Inner");
+    EXPECT_EQ(Bramblecast::Instance(), inner->GetComponent<Bramblecast>());
+    EXPECT_EQ(Bramblecast::Instance(), inner->GetComponent<Bramblecast>());
+    EXPECT_EQ(holderName.seen(), 1) << "the second call is answered from the stored root";
+}
+
+TEST_F(BramblecastTest, PauseAndResumeReachTheHubBeforeTheSignal) {
+    services::testing::RecordingServices recording;
+    world.MakeWith<Bramblecast>("Root");
+    std::vector<std::string> order;
+    Bramblecast::ApplicationPauseStatusChanged().Add([&](bool paused) {
+        order.push_back(std::string(paused ? "paused" : "resumed") + " after hub saw " +
+                        std::to_string(recording.analytics().pauses.size()));
+    });
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(false);
+    EXPECT_EQ(order, (std::vector<std::string>{"paused after hub saw 1", "resumed after hub saw 2"}));
+    EXPECT_EQ(recording.analytics().pauses, (std::vector<bool>{true, false}));
+}
+
+}  // namespace

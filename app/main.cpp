@@ -20,6 +20,8 @@
 #include "engine/physics/pointer_raycaster.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_store.h"
+#include "sdk/core/service_settings.h"
+#include "sdk/records/service_records.h"
 
 namespace {
 
@@ -153,6 +155,9 @@ int main(int argc, char** argv) {
         engine::Log::Info("Data folder: {} (choose another with --data-dir)", dataDir);
 
     engine::PlayerPrefs::Open(dataDir + "/prefs.db");
+    sdk::ServiceRecords::SetDirectory(dataDir + "/service-records");
+    // Problems are reported like bad content; what was fine still applies.
+    if (!options->serviceSettings.empty()) sdk::ServiceSettings::LoadFile(options->serviceSettings);
     if (const char* trace = std::getenv("BRAMBLE_PREFS_TRACE"); trace && *trace)
         TracePrefsWrites(trace);
     engine::World world;

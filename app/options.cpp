@@ -106,6 +106,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.screenshot = *v;
         } else if (a == "--input") {
             if (!file("an input script", o.input)) return std::nullopt;
+        } else if (a == "--service-settings") {
+            if (!file("a service settings file", o.serviceSettings)) return std::nullopt;
         } else if (a == "--check-content") {
             auto v = value("a content folder");
             if (!v) return std::nullopt;
@@ -133,11 +135,16 @@ Starts the game in a window. Options:
   --input FILE          replay pointer input from a script; lines are
                           at <seconds> down|drag|up <x> <y> [finger]
                           at <seconds> tap <name-or-path, * as wildcard>
+                          at <seconds> pause|resume   (the application leaves and returns)
                         a tap that finds nothing makes the run exit with 3 at its end
   --seed N              seed the game's random source with N, so a run can be repeated
                         (default: taken from the clock; the log names the seed used)
   --data-dir DIR        where preferences, logs and service records live
-                        (default: $XDG_DATA_HOME/bramble or ~/.local/share/bramble)
+                        (default: $XDG_DATA_HOME/bramble or ~/.local/share/bramble); what the
+                        outside-service stand-ins were asked goes to DIR/service-records/
+  --service-settings FILE
+                        script the outside-service stand-ins (outcomes, delays) from a JSON
+                        file with a section per stand-in; bad keys are reported and skipped
   --print-prefs         print the stored preferences of the data folder as key=value and exit;
                         reads only: a damaged store is reported, never moved or changed
   --check-content DIR   load every content file under DIR, report all problems, exit non-zero

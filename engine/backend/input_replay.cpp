@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -35,7 +36,7 @@ std::optional<std::vector<InputScriptEvent>> ParseInputScript(const std::string&
         e.line = number;
         std::string kind;
         if (at != "at" || !(words >> e.at) || e.at < 0 || !(words >> kind))
-            return fail("expected 'at <seconds> down|drag|up|tap ...'");
+            return fail("expected 'at <seconds> down|drag|up|tap|pause|resume ...'");
         // Past this a script would keep a headless run going for ever.
         if (!(e.at <= kMaxInputScriptSeconds))
             return fail("the time is past " + std::to_string(int(kMaxInputScriptSeconds)) + " s");
@@ -45,6 +46,10 @@ std::optional<std::vector<InputScriptEvent>> ParseInputScript(const std::string&
             while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back())))
                 e.target.pop_back();
             if (e.target.empty()) return fail("tap needs an object name or path");
+        } else if (kind == "pause" || kind == "resume") {
+            e.kind = kind == "pause" ? InputScriptEvent::Kind::Pause : InputScriptEvent::Kind::Resume;
+            std::string extra;
+            if (words >> extra) return fail("unexpected '" + extra + "'");
         } else {
             if (kind == "down")
                 e.kind = InputScriptEvent::Kind::Down;
@@ -170,6 +175,12 @@ void InputReplay::Inject(World& world, double now) {
                 break;
             case InputScriptEvent::Kind::Up:
                 Input::InjectTouch(e.finger, TouchPhase::Ended, e.position);
+                break;
+            case InputScriptEvent::Kind::Pause:
+                Application::SetPaused(true);
+                break;
+            case InputScriptEvent::Kind::Resume:
+                Application::SetPaused(false);
                 break;
             case InputScriptEvent::Kind::Tap: {
                 GameObject* go = FindByNameOrPath(world, e.target);

@@ -8,6 +8,8 @@
 //     at 1.0 tap PlayButton      down and up on the first active object whose name or path
 //                                ("Canvas/Panel/PlayButton") matches; '*' matches any run of
 //                                characters
+//     at 2.0 pause               the application goes to the background (window minimised)
+//     at 9.0 resume              and comes back
 //
 // Events are injected before the first frame that starts at or after their time on the world's
 // unscaled clock, so a run with a fixed frame time replays exactly. Times go up to
@@ -24,7 +26,7 @@ namespace engine {
 inline constexpr double kMaxInputScriptSeconds = 86'400;
 
 struct InputScriptEvent {
-    enum class Kind { Down, Drag, Up, Tap };
+    enum class Kind { Down, Drag, Up, Tap, Pause, Resume };
     double at = 0;
     Kind kind = Kind::Down;
     Vector2 position{0, 0};

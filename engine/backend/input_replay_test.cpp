@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -49,6 +50,7 @@ TEST(InputScriptTest, BadLinesAreNamed) {
         {"at 1 up 1 2 -3", "line 1: bad finger id '-3'"},
         {"at 1 up 1 2 3 4", "line 1: unexpected '4'"},
         {"at 1 tap", "line 1: tap needs an object name or path"},
+        {"at 1 pause now", "line 1: unexpected 'now'"},
     };
     for (auto [script, message] : cases) {
         std::string error;
@@ -125,6 +127,17 @@ TEST_F(InputReplayTest, PointerEventsArriveOnTheirFrames) {
     EXPECT_EQ(seen[0].second, Vector2(100, 200));
     EXPECT_EQ(seen[1].first, TouchPhase::Moved);
     EXPECT_EQ(seen[2].first, TouchPhase::Ended);
+}
+
+TEST_F(InputReplayTest, PauseAndResumeSendTheApplicationAwayAndBackOnTheirFrames) {
+    InputReplay replay = Script("at 0.5 resume\nat 0.2 pause\n");
+    std::vector<bool> changes;
+    Application::PauseChanged.Add([&](bool paused) { changes.push_back(paused); });
+    Run(replay, 0.3);
+    EXPECT_TRUE(Application::isPaused());
+    Run(replay, 0.3);
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
 TEST_F(InputReplayTest, ScreenPositionOfA3DObjectIsWhereTheMainCameraSeesIt) {

@@ -77,7 +77,8 @@ void ServiceRecords::Record(const std::string& service, const std::string& call,
         line["seq"] = ++s.seq;
     }
     line["frame"] = engine::Time::frameCount();
-    line["realtime"] = engine::Time::realtimeSinceStartup();
+    engine::World* world = engine::World::Current();
+    line["realtime"] = world ? world->time().realtimeSinceStartup : 0.0;
     line["call"] = call;
     line["args"] = args.is_null() ? RecordJson::object() : std::move(args);
     if (!sent) line["sent"] = false;

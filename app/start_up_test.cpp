@@ -1,0 +1,125 @@
+// The real start-up, as a user runs it: the boot scene starts the services, hands over to the
+// main scene, a level is won by taps, and the outside-service stand-ins record what each back-end
+// received.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/testing/run_app.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "app-startup-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = (dir_ / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    // Plays Ba (the real father alone: one tap on REAL wins it).
+    testing::AppRun Play(const std::vector<std::string>& extra = {}) {
+        testing::AppLaunch launch;
+        launch.args = {"--headless", "--seconds", "12", "--seed", "1", "--data-dir", data(),
+                       "--input", Write("ba.txt", "at 4 tap RealButton\n")};
+        launch.args.insert(launch.args.end(), extra.begin(), extra.end());
+        return testing::RunApp(launch);
+    }
+    std::string data() const { return (dir_ / "data").string(); }
+    std::vector<Json> Records(const std::string& service) const {
+        std::vector<Json> out;
+        std::ifstream in(dir_ / "data" / "service-records" / (service + ".jsonl"));
+        std::string line;
+        while (std::getline(in, line)) out.push_back(Json::parse(line));
+        return out;
+    }
+    // The records of one event name, as that back-end got it.
+    std::vector<Json> Received(const std::string& service, const std::string& call,
+                               const char* nameKey, const std::string& name) const {
+        std::vector<Json> out;
+        for (auto& r : Records(service))
+            if (r["call"] == call && r["args"][nameKey] == name) out.push_back(r);
+        return out;
+    }
+    fs::path dir_;
+};
+
+TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
+    auto run = Play();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+
+    for (const char* name : {"GD_LevelComplete", "GD_EventComplete"}) {
+        SCOPED_TRACE(name);
+        auto firebase = Received("firebase", "LogEvent", "name", name);
+        auto gameAnalytics = Received("gameanalytics", "NewDesignEvent", "eventName", name);
+        auto facebook = Received("facebook", "LogAppEvent", "name", name);
+        ASSERT_EQ(firebase.size(), 1u);
+        ASSERT_EQ(gameAnalytics.size(), 1u);
+        ASSERT_EQ(facebook.size(), 1u);
+        // Firebase has every value as text; Facebook the table as the game made it;
+        // GameAnalytics the name alone.
+        EXPECT_TRUE(firebase[0]["args"]["parameters"]["LevelIndex"].is_string());
+        EXPECT_TRUE(facebook[0]["args"]["parameters"]["LevelIndex"].is_number_integer());
+        EXPECT_EQ(firebase[0]["args"]["parameters"]["LevelTag"], "Ba");
+        EXPECT_FALSE(gameAnalytics[0]["args"].contains("parameters"));
+    }
+    auto funnel = Received("firebase", "LogEvent", "name", "GD_EventComplete");
+    EXPECT_EQ(funnel[0]["args"]["parameters"]["EventName"], "GD_LevelComplete");
+}
+
+TEST_F(StartUp, EventsWaitForASlowDependencyCheckAndArriveRightAfterIt) {
+    // The level ends around 6 s; the check answers at 8 s.
+    const std::string settings = Write(
+        "slow.json", R"({ "firebase": { "dependencyCheck": { "seconds": 8 } } })");
+    auto run = Play({"--service-settings", settings});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    double answered = -1;
+    for (auto& r : Records("firebase"))
+        if (r["call"] == "DependencyCheckCompleted") answered = r["realtime"].get<double>();
+    ASSERT_GE(answered, 8.0);
+    for (const char* service : {"gameanalytics", "facebook", "firebase"}) {
+        SCOPED_TRACE(service);
+        bool any = false;
+        for (auto& r : Records(service)) {
+            const bool event = r["call"] == "NewDesignEvent" || r["call"] == "LogAppEvent" ||
+                               r["call"] == "LogEvent";
+            if (!event) continue;
+            any = true;
+            EXPECT_GE(r["realtime"].get<double>(), answered) << r.dump();
+            EXPECT_LT(r["realtime"].get<double>(), answered + 0.1) << r.dump();
+        }
+        EXPECT_TRUE(any);
+    }
+}
+
+TEST_F(StartUp, BadServiceSettingsAreReportedAndTheRunGoesOn) {
+    const std::string settings = Write("bad.json", R"({ "firebase": { "colour": 1 } })");
+    testing::AppLaunch launch;
+    launch.args = {"--headless", "--seconds", "1", "--data-dir", data(), "--service-settings",
+                   settings};
+    auto run = testing::RunApp(launch);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("bad.json: firebase.colour: unknown key"), std::string::npos)
+        << run.output;
+}
+
+}  // namespace
+}  // namespace app

@@ -1,6 +1,7 @@
 #include "engine/content/settings_asset.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,10 @@ ENGINE_REGISTER_SETTINGS(Gaps);
 class SettingsAssetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "settings-asset-test";
-        fs::remove_all(dir_);
+        // Its own folder: the suite's cases run in parallel.
+        std::string tmpl = (fs::path(::testing::TempDir()) / "settings-asset-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
         fs::create_directories(dir_ / "RCDefault" / "more");
         Content::SetRoot(dir_.string());
     }

@@ -1,6 +1,7 @@
 #include "sdk/records/service_records.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,12 @@ using sdk::ServiceRecords;
 
 class ServiceRecordsTest : public ::testing::Test {
 protected:
+    // A folder of its own: other runs of these tests may be going on at the same time.
+    static std::filesystem::path FreshDir() {
+        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "records-XXXXXX").string();
+        EXPECT_NE(mkdtemp(tmpl.data()), nullptr);
+        return tmpl;
+    }
     engine::testing::TestWorld world;
 };
 
@@ -43,8 +50,7 @@ TEST_F(ServiceRecordsTest, LinesCarryOrderFrameClockCallAndArguments) {
 }
 
 TEST_F(ServiceRecordsTest, FilesAreWrittenThroughAtOnceWithBadTextReplacedAndSecretsRedacted) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "service-records-test";
-    std::filesystem::remove_all(dir);
+    const auto dir = FreshDir() / "service-records";
     ASSERT_TRUE(ServiceRecords::SetDirectory(dir.string()));
     ServiceRecords::Record("attribution", "Start",
                            {{"appToken", ServiceRecords::Redacted()}, {"name", "bad\xff\xfe"}});
@@ -58,17 +64,18 @@ TEST_F(ServiceRecordsTest, FilesAreWrittenThroughAtOnceWithBadTextReplacedAndSec
     EXPECT_EQ(line["args"]["appToken"], "<redacted>");
     EXPECT_EQ(line["args"]["name"], "bad\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(ServiceRecords::Calls("attribution", "Start").size(), 1u);
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir.parent_path());
 }
 
 TEST_F(ServiceRecordsTest, AFolderThatCantBeMadeIsReportedAndLinesStayInMemory) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / "service-records-file";
+    const auto base = FreshDir();
+    const auto file = base / "a-file";
     std::ofstream(file) << "x";
     engine::testing::ExpectError expected("Service records: can't create the folder");
     EXPECT_FALSE(ServiceRecords::SetDirectory((file / "sub").string()));
     ServiceRecords::Record("firebase", "LogEvent", {{"name", "A"}});
     EXPECT_EQ(ServiceRecords::Lines("firebase").size(), 1u);
-    std::filesystem::remove(file);
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace

@@ -16,15 +16,16 @@ void ChangeCounter::Reflect(Fields& f) {
 }
 
 bool ChangeCounter::Differs(const Color32& c) const {
-    const int t = tolerance_;
-    return std::abs(int(c.r) - reference_.r) > t || std::abs(int(c.g) - reference_.g) > t ||
-           std::abs(int(c.b) - reference_.b) > t || std::abs(int(c.a) - reference_.a) > t;
+    return !(near_[0][c.r] & near_[1][c.g] & near_[2][c.b] & near_[3][c.a]);
 }
 
 void ChangeCounter::Recount() {
     Paintable* p = _paintable.get();
     reference_ = Color32::From(_referenceColor);
     tolerance_ = int(std::floor(std::clamp(_tolerance, 0.f, 1.f) * 255.f + 1e-4f));
+    const uint8_t ref[4] = {reference_.r, reference_.g, reference_.b, reference_.a};
+    for (int ch = 0; ch < 4; ++ch)
+        for (int v = 0; v < 256; ++v) near_[ch][v] = std::abs(v - int(ref[ch])) <= tolerance_;
     if (!p) {
         inside_.clear();
         counted_.clear();

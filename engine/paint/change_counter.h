@@ -49,6 +49,8 @@ private:
     int count_ = 0;
     Color32 reference_;
     int tolerance_ = 0;
+    // Per channel: whether a value is within the tolerance of the reference's.
+    uint8_t near_[4][256] = {};
     std::vector<uint8_t> inside_;
     bool maskDirty_ = true;
     std::vector<uint8_t> counted_;

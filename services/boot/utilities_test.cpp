@@ -83,3 +83,33 @@ TEST(BehaviourStartTrackerTest, EarlyHandlersRunAtTheStartAndLateOnesAtOnceExact
 }
 
 }  // namespace
+
+#include "services/boot/reflection_utilities.h"
+
+namespace {
+
+struct ValueRecord {
+    float interstitial = 1.5f;
+    std::string network = "none";
+    void Reflect(engine::Fields& f) {
+        f.Field("interstitial", interstitial);
+        f.Field("network", network);
+    }
+};
+
+TEST(ReflectionUtilitiesTest, FieldsAreListedReadAndWrittenByName) {
+    ValueRecord record;
+    auto fields = ReflectionUtilities::GetFields(record);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_TRUE(ReflectionUtilities::SetField(record, "interstitial", 2.25));
+    EXPECT_FLOAT_EQ(record.interstitial, 2.25f);
+    EXPECT_FALSE(ReflectionUtilities::SetField(record, "rewarded", 1.0));
+    EXPECT_FALSE(ReflectionUtilities::SetField(record, "network", 3));
+    EXPECT_EQ(record.network, "none");
+    const std::string text = ReflectionUtilities::LogAllFields(record, "ValueRecord");
+    EXPECT_EQ(text.rfind("\n+ValueRecord :\n", 0), 0u);
+    EXPECT_NE(text.find("|-network : none \n"), std::string::npos);
+    EXPECT_NE(text.find("|-interstitial : 2.25 \n"), std::string::npos);
+}
+
+}  // namespace

@@ -2,11 +2,43 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
+#include "engine/core/statics.h"
 #include "engine/core/world.h"
 
 namespace sdk {
 namespace {
+
+// Worker deliveries still running or done, joined before class-wide state goes and at exit.
+class Workers {
+public:
+    ~Workers() { JoinAll(); }
+    void Run(std::function<void()> work) {
+        std::lock_guard lock(mutex_);
+        threads_.emplace_back(std::move(work));
+    }
+    void JoinAll() {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            threads.swap(threads_);
+        }
+        for (auto& t : threads)
+            if (t.joinable()) t.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::thread> threads_;
+};
+Workers& W() {
+    static Workers w;
+    return w;
+}
+ENGINE_STATIC_RESET([] { W().JoinAll(); });
 
 // Checked at the start of each frame until it holds; re-posting from inside posted work lands
 // in the next frame.
@@ -26,10 +58,15 @@ void Delay::Reflect(engine::Fields& f) {
     f.Field("frames", frames);
     f.Field("seconds", seconds);
     f.Field("never", never);
+    f.Field("thread", thread);
+    if (f.reading() && thread != "main" && thread != "worker")
+        f.FieldError("thread", "expected \"main\" or \"worker\", got '" + thread + "'");
 }
 
 void Deliver(const Delay& delay, std::function<void()> work) {
     if (delay.never || !work) return;
+    if (delay.thread == "worker")
+        work = [work = std::move(work)]() mutable { W().Run(std::move(work)); };
     if (delay.seconds >= 0) {
         const double due = engine::Time::realtimeSinceStartup() + delay.seconds;
         PostUntil([due] { return engine::Time::realtimeSinceStartup() >= due - 1e-9; },

@@ -3,8 +3,13 @@
 // main-thread queue, after a scripted delay.
 //
 // Authored as {"frames": 2}, {"seconds": 1.5} (on the real-time clock) or {"never": true}; a
-// delay of 0 frames or seconds still answers on the next frame.
+// delay of 0 frames or seconds still answers on the next frame. "thread": "worker" delivers on a
+// thread of its own instead of the main thread, once the delay has passed on the main thread's
+// clock, for services whose client calls back from its own threads; their receivers must hand
+// the work over to the main thread themselves. Worker threads are joined at the statics reset
+// and at exit.
 #include <functional>
+#include <string>
 
 #include "engine/content/reflect.h"
 
@@ -14,10 +19,16 @@ struct Delay {
     int frames = 1;
     float seconds = -1;  // below 0: counted in frames
     bool never = false;
+    std::string thread = "main";  // or "worker"
 
-    static Delay Frames(int n) { return Delay{n, -1, false}; }
-    static Delay Seconds(float s) { return Delay{1, s, false}; }
-    static Delay Never() { return Delay{1, -1, true}; }
+    static Delay Frames(int n) { return Delay{n, -1, false, "main"}; }
+    static Delay Seconds(float s) { return Delay{1, s, false, "main"}; }
+    static Delay Never() { return Delay{1, -1, true, "main"}; }
+    Delay OnWorker() const {
+        Delay d = *this;
+        d.thread = "worker";
+        return d;
+    }
 
     void Reflect(engine::Fields& f);
 };

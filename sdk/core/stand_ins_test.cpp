@@ -2,7 +2,9 @@
 // comes after the scripted delay, and a scripted "never" keeps it away.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <string>
 
 #include "engine/testing/expect_error.h"
@@ -83,6 +85,23 @@ TEST(StandInsTest, AnswersComeOnALaterFrameAfterTheirDelayOrNever) {
     }
 }
 
+TEST(StandInsTest, AWorkerDeliveryRunsOffTheMainThreadAfterItsDelay) {
+    engine::testing::TestWorld world;
+    std::atomic<int> answers{0};
+    std::thread::id where;
+    sdk::Deliver(Delay::Frames(2).OnWorker(), [&] {
+        where = std::this_thread::get_id();
+        ++answers;
+    });
+    world.StepFrame();
+    EXPECT_EQ(answers.load(), 0);
+    world.StepFrame();
+    // Joining is what a reset does; it makes the answer visible here.
+    engine::Statics::ResetAll();
+    EXPECT_EQ(answers.load(), 1);
+    EXPECT_NE(where, std::this_thread::get_id());
+}
+
 TEST(StandInsTest, ScriptedOutcomesReachTheCaller) {
     engine::testing::TestWorld world;
     sdk::FirebaseApp::Settings().dependencyStatus = "UnavailableMissing";
@@ -133,14 +152,17 @@ TEST(ServiceSettingsTest, SectionsAreReadByTheirFieldsAndBadKeysAreReported) {
     auto document = engine::Json::parse(R"({
         "firebase": { "dependencyStatus": "UnavailableOther", "dependencyCheck": { "seconds": 1 },
                       "colour": 3 },
-        "facebook": { "start": "sometimes" },
+        "facebook": { "start": "sometimes", "startDelay": { "thread": "elsewhere" } },
         "weather": {}
     })");
     engine::testing::ExpectError colour("settings.json: firebase.colour: unknown key");
     engine::testing::ExpectError start("settings.json: facebook.start: expected \"ok\"");
     engine::testing::ExpectError weather("settings.json: weather: unknown section");
+    engine::testing::ExpectError thread("settings.json: facebook.startDelay.thread: expected");
+    engine::testing::ExpectError mainOnly(
+        "settings.json: facebook.startDelay: this client answers on the main thread only");
     auto problems = sdk::ServiceSettings::Load(document, "settings.json");
-    EXPECT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems.size(), 5u);
     // What was fine still applies.
     EXPECT_EQ(sdk::FirebaseApp::Settings().Status(), sdk::DependencyStatus::UnavailableOther);
     EXPECT_FLOAT_EQ(sdk::FirebaseApp::Settings().dependencyCheck.seconds, 1.0f);

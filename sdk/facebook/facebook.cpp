@@ -25,6 +25,9 @@ SDK_SETTINGS_SECTION(kFacebook, [](engine::Fields& f) { S().settings.Reflect(f);
 void FacebookSettings::Reflect(engine::Fields& f) {
     f.Field("start", start);
     f.Field("startDelay", startDelay);
+    // The client calls its completion on the main thread.
+    if (f.reading() && startDelay.thread != "main")
+        f.FieldError("startDelay", "this client answers on the main thread only");
     if (f.reading() && start != "ok" && start != "failing" && start != "never")
         f.FieldError("start", "expected \"ok\", \"failing\" or \"never\", got '" + start + "'");
 }

@@ -50,6 +50,9 @@ const char* ToString(DependencyStatus status) {
 void FirebaseSettings::Reflect(engine::Fields& f) {
     f.Field("dependencyStatus", dependencyStatus);
     f.Field("dependencyCheck", dependencyCheck);
+    // The client hands its answer to the main thread itself.
+    if (f.reading() && dependencyCheck.thread != "main")
+        f.FieldError("dependencyCheck", "this client answers on the main thread only");
     if (f.reading()) {
         bool known = false;
         for (auto s : kStatuses) known = known || dependencyStatus == ToString(s);

@@ -36,6 +36,11 @@ GameAnalyticsHandler& AnalyticManager::gameAnalyticsHandler() { return H()->game
 FirebaseAnalyticsHandler& AnalyticManager::firebaseAnalyticsHandler() { return H()->firebase; }
 FacebookAnalyticsHandler& AnalyticManager::facebookAnalyticsHandler() { return H()->facebook; }
 
+AnalyticManager::~AnalyticManager() {
+    FirebaseAnalyticsHandler::Initialized().RemoveOwner(this);
+    if (RoutineHost* host = _routineHost.get()) host->StopAllCoroutines();
+}
+
 void AnalyticManager::Initialize() {
     // 1. The host of the held calls, under the services' root when there is one.
     engine::GameObject* go = engine::GameObject::Create("AnalyticManagerRoutineHost");

@@ -24,6 +24,12 @@
 
 class AnalyticManager final : public IAnalyticManager {
 public:
+    AnalyticManager() = default;
+    // A hub replaced while calls wait drops them, and leaves nothing subscribed behind.
+    ~AnalyticManager() override;
+    AnalyticManager(const AnalyticManager&) = delete;
+    AnalyticManager& operator=(const AnalyticManager&) = delete;
+
     void Initialize() override;
     bool IsInitialized() const override { return isInitialized; }
     void EnableAnalytics() override { isEnabled = true; }

@@ -190,6 +190,18 @@ TEST_F(AnalyticManagerTest, FacebookRefusesEventsUntilStartedAndRetriesItsStartA
     EXPECT_EQ(FacebookEvents(), Names_{"Accepted"});
 }
 
+TEST(AnalyticManagerReplacedTest, AHubReplacedWhileCallsWaitDropsThemSafely) {
+    engine::testing::TestWorld world;
+    sdk::FirebaseApp::Settings().dependencyCheck = sdk::Delay::Frames(3);
+    auto hub = std::make_unique<AnalyticManager>();
+    hub->Initialize();
+    hub->EnableAnalytics();
+    hub->SendEvent("Waiting", AllAnalyticPlatforms());
+    hub.reset();
+    world.StepFrames(5);
+    EXPECT_TRUE(ServiceRecords::Calls("gameanalytics", "NewDesignEvent").empty());
+}
+
 TEST_F(AnalyticManagerTest, ACheckThatNeverAnswersIsEndedByItsTimeLimitAndReleasesHeldEvents) {
     sdk::FirebaseApp::Settings().dependencyCheck = sdk::Delay::Never();
     Start();

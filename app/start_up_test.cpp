@@ -68,9 +68,9 @@ TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
 
     for (const char* name : {"GD_LevelComplete", "GD_EventComplete"}) {
         SCOPED_TRACE(name);
-        auto firebase = Received("firebase", "LogEvent", "name", name);
-        auto gameAnalytics = Received("gameanalytics", "NewDesignEvent", "eventName", name);
-        auto facebook = Received("facebook", "LogAppEvent", "name", name);
+        auto firebase = Received("firebase", "Event", "name", name);
+        auto gameAnalytics = Received("gameanalytics", "DesignEvent", "name", name);
+        auto facebook = Received("facebook", "Event", "name", name);
         ASSERT_EQ(firebase.size(), 1u);
         ASSERT_EQ(gameAnalytics.size(), 1u);
         ASSERT_EQ(facebook.size(), 1u);
@@ -81,7 +81,7 @@ TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
         EXPECT_EQ(firebase[0]["args"]["parameters"]["LevelTag"], "Ba");
         EXPECT_FALSE(gameAnalytics[0]["args"].contains("parameters"));
     }
-    auto funnel = Received("firebase", "LogEvent", "name", "GD_EventComplete");
+    auto funnel = Received("firebase", "Event", "name", "GD_EventComplete");
     EXPECT_EQ(funnel[0]["args"]["parameters"]["EventName"], "GD_LevelComplete");
 }
 
@@ -99,8 +99,8 @@ TEST_F(StartUp, EventsWaitForASlowDependencyCheckAndArriveRightAfterIt) {
         SCOPED_TRACE(service);
         bool any = false;
         for (auto& r : Records(service)) {
-            const bool event = r["call"] == "NewDesignEvent" || r["call"] == "LogAppEvent" ||
-                               r["call"] == "LogEvent";
+            const bool event = r["call"] == "DesignEvent" || r["call"] == "Event" ||
+                               r["call"] == "Event";
             if (!event) continue;
             any = true;
             EXPECT_GE(r["realtime"].get<double>(), answered) << r.dump();

@@ -27,19 +27,19 @@ struct Case {
 const Case kCases[] = {
     {"firebase dependency check",
      [](const Delay& d, int& answers) {
-         sdk::FirebaseApp::Settings().dependencyCheck = d;
-         sdk::FirebaseApp::CheckAndFixDependenciesAsync([&answers](sdk::DependencyStatus) { ++answers; });
+         sdk::FirebaseCore::Settings().dependencyCheck = d;
+         sdk::FirebaseCore::CheckDependencies([&answers](sdk::DependencyCheck) { ++answers; });
      }},
     {"facebook start that succeeds",
      [](const Delay& d, int& answers) {
-         sdk::FB::Settings().startDelay = d;
-         sdk::FB::Init([&answers] { ++answers; });
+         sdk::FacebookEvents::Settings().startDelay = d;
+         sdk::FacebookEvents::Start([&answers] { ++answers; });
      }},
     {"facebook start that fails",
      [](const Delay& d, int& answers) {
-         sdk::FB::Settings().start = "failing";
-         sdk::FB::Settings().startDelay = d;
-         sdk::FB::Init([&answers] { ++answers; });
+         sdk::FacebookEvents::Settings().start = "failing";
+         sdk::FacebookEvents::Settings().startDelay = d;
+         sdk::FacebookEvents::Start([&answers] { ++answers; });
      }},
 };
 
@@ -104,45 +104,45 @@ TEST(StandInsTest, AWorkerDeliveryRunsOffTheMainThreadAfterItsDelay) {
 
 TEST(StandInsTest, ScriptedOutcomesReachTheCaller) {
     engine::testing::TestWorld world;
-    sdk::FirebaseApp::Settings().dependencyStatus = "UnavailableMissing";
-    sdk::DependencyStatus status = sdk::DependencyStatus::Available;
-    sdk::FirebaseApp::CheckAndFixDependenciesAsync([&](sdk::DependencyStatus s) { status = s; });
-    sdk::FB::Settings().start = "failing";
-    sdk::FB::Init(nullptr);
+    sdk::FirebaseCore::Settings().dependencyStatus = "Missing";
+    sdk::DependencyCheck status = sdk::DependencyCheck::Available;
+    sdk::FirebaseCore::CheckDependencies([&](sdk::DependencyCheck s) { status = s; });
+    sdk::FacebookEvents::Settings().start = "failing";
+    sdk::FacebookEvents::Start(nullptr);
     world.StepFrame();
-    EXPECT_EQ(status, sdk::DependencyStatus::UnavailableMissing);
-    EXPECT_FALSE(sdk::FB::IsInitialized());
+    EXPECT_EQ(status, sdk::DependencyCheck::Missing);
+    EXPECT_FALSE(sdk::FacebookEvents::IsStarted());
 
     // Each start reads the settings again, so a later retry can succeed.
-    sdk::FB::Settings().start = "ok";
-    sdk::FB::Init(nullptr);
+    sdk::FacebookEvents::Settings().start = "ok";
+    sdk::FacebookEvents::Start(nullptr);
     world.StepFrame();
-    EXPECT_TRUE(sdk::FB::IsInitialized());
-    EXPECT_EQ(sdk::ServiceRecords::Calls("facebook", "Init").size(), 2u);
+    EXPECT_TRUE(sdk::FacebookEvents::IsStarted());
+    EXPECT_EQ(sdk::ServiceRecords::Calls("facebook", "Start").size(), 2u);
 }
 
 TEST(StandInsTest, CallsMadeWithCollectionOffAreRecordedAsNotSent) {
     engine::testing::TestWorld world;
-    sdk::FirebaseAnalytics::LogEvent("A");
-    sdk::FirebaseAnalytics::SetAnalyticsCollectionEnabled(false);
-    sdk::FirebaseAnalytics::LogEvent("B", {{"Value", 2.5}});
-    sdk::FB::LogAppEvent("C", std::nullopt, sdk::RecordJson::object());  // not started yet
-    auto events = sdk::ServiceRecords::Calls("firebase", "LogEvent");
+    sdk::FirebaseEvents::Send("A");
+    sdk::FirebaseEvents::SetCollection(false);
+    sdk::FirebaseEvents::Send("B", {{"Value", 2.5}});
+    sdk::FacebookEvents::Send("C", std::nullopt, sdk::RecordJson::object());  // not started yet
+    auto events = sdk::ServiceRecords::Calls("firebase", "Event");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_FALSE(events[0].contains("sent"));
     EXPECT_EQ(events[1]["sent"], false);
     EXPECT_EQ(events[1]["args"]["parameters"]["Value"], 2.5);
-    EXPECT_EQ(sdk::ServiceRecords::Calls("facebook", "LogAppEvent")[0]["sent"], false);
+    EXPECT_EQ(sdk::ServiceRecords::Calls("facebook", "Event")[0]["sent"], false);
 }
 
 TEST(StandInsTest, DocumentRequestsAreRecordedAndNeverAnswered) {
     engine::testing::TestWorld world;
     bool answered = false;
-    sdk::Firestore::GetDocument("ecpm", "values", "android", false,
+    sdk::DocumentStore::Request("ecpm", "values", "android", false,
                                 [&](const std::string&) { answered = true; });
     world.StepSeconds(5);
     EXPECT_FALSE(answered);
-    auto lines = sdk::ServiceRecords::Calls("document-store", "GetDocument");
+    auto lines = sdk::ServiceRecords::Calls("document-store", "Request");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["args"]["collection"], "ecpm");
 }
@@ -150,7 +150,7 @@ TEST(StandInsTest, DocumentRequestsAreRecordedAndNeverAnswered) {
 TEST(ServiceSettingsTest, SectionsAreReadByTheirFieldsAndBadKeysAreReported) {
     engine::testing::TestWorld world;
     auto document = engine::Json::parse(R"({
-        "firebase": { "dependencyStatus": "UnavailableOther", "dependencyCheck": { "seconds": 1 },
+        "firebase": { "dependencyStatus": "Other", "dependencyCheck": { "seconds": 1 },
                       "colour": 3 },
         "facebook": { "start": "sometimes", "startDelay": { "thread": "elsewhere" } },
         "weather": {}
@@ -164,8 +164,8 @@ TEST(ServiceSettingsTest, SectionsAreReadByTheirFieldsAndBadKeysAreReported) {
     auto problems = sdk::ServiceSettings::Load(document, "settings.json");
     EXPECT_EQ(problems.size(), 5u);
     // What was fine still applies.
-    EXPECT_EQ(sdk::FirebaseApp::Settings().Status(), sdk::DependencyStatus::UnavailableOther);
-    EXPECT_FLOAT_EQ(sdk::FirebaseApp::Settings().dependencyCheck.seconds, 1.0f);
+    EXPECT_EQ(sdk::FirebaseCore::Settings().Status(), sdk::DependencyCheck::Other);
+    EXPECT_FLOAT_EQ(sdk::FirebaseCore::Settings().dependencyCheck.seconds, 1.0f);
 }
 
 }  // namespace

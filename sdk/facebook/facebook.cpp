@@ -32,36 +32,36 @@ void FacebookSettings::Reflect(engine::Fields& f) {
         f.FieldError("start", "expected \"ok\", \"failing\" or \"never\", got '" + start + "'");
 }
 
-FacebookSettings& FB::Settings() { return S().settings; }
+FacebookSettings& FacebookEvents::Settings() { return S().settings; }
 
-void FB::Init(std::function<void()> onInitComplete) {
+void FacebookEvents::Start(std::function<void()> onStarted) {
     const int attempt = ++S().starts;
     const std::string outcome = S().settings.start;
-    ServiceRecords::Record(kFacebook, "Init", {{"attempt", attempt}});
+    ServiceRecords::Record(kFacebook, "Start", {{"attempt", attempt}});
     if (outcome == "never") return;
-    Deliver(S().settings.startDelay, [outcome, onInitComplete = std::move(onInitComplete)] {
+    Deliver(S().settings.startDelay, [outcome, onStarted = std::move(onStarted)] {
         if (outcome == "ok") S().initialized = true;
-        ServiceRecords::Record(kFacebook, "InitCompleted", {{"initialized", S().initialized}});
-        if (onInitComplete) onInitComplete();
+        ServiceRecords::Record(kFacebook, "StartCompleted", {{"initialized", S().initialized}});
+        if (onStarted) onStarted();
     });
 }
 
-bool FB::IsInitialized() { return S().initialized; }
+bool FacebookEvents::IsStarted() { return S().initialized; }
 
-void FB::ActivateApp() {
-    ServiceRecords::Record(kFacebook, "ActivateApp", RecordJson::object(), S().initialized);
+void FacebookEvents::Activate() {
+    ServiceRecords::Record(kFacebook, "Activate", RecordJson::object(), S().initialized);
 }
 
-void FB::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
+void FacebookEvents::Send(const std::string& name, std::optional<float> value,
                      const RecordJson& parameters) {
     RecordJson args{{"name", name}};
-    args["valueToSum"] = valueToSum ? RecordJson(*valueToSum) : RecordJson(nullptr);
+    args["value"] = value ? RecordJson(*value) : RecordJson(nullptr);
     args["parameters"] = parameters.is_null() ? RecordJson(nullptr) : parameters;
-    ServiceRecords::Record(kFacebook, "LogAppEvent", std::move(args), S().initialized);
+    ServiceRecords::Record(kFacebook, "Event", std::move(args), S().initialized);
 }
 
-void FB::SetAdvertiserIDCollectionEnabled(bool enabled) {
-    ServiceRecords::Record(kFacebook, "SetAdvertiserIDCollectionEnabled", {{"enabled", enabled}});
+void FacebookEvents::SetAdvertiserIdCollection(bool enabled) {
+    ServiceRecords::Record(kFacebook, "AdvertiserIdCollection", {{"enabled", enabled}});
 }
 
 }  // namespace sdk

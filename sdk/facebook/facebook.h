@@ -23,17 +23,17 @@ struct FacebookSettings {
     void Reflect(engine::Fields& f);
 };
 
-class FB {
+class FacebookEvents {
 public:
     static FacebookSettings& Settings();
 
-    static void Init(std::function<void()> onInitComplete);
-    static bool IsInitialized();
-    static void ActivateApp();
+    static void Start(std::function<void()> onStarted);
+    static bool IsStarted();
+    static void Activate();
     // The table as the caller gave it (texts, numbers, flags).
-    static void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
+    static void Send(const std::string& name, std::optional<float> value,
                             const RecordJson& parameters);
-    static void SetAdvertiserIDCollectionEnabled(bool enabled);
+    static void SetAdvertiserIdCollection(bool enabled);
 };
 
 }  // namespace sdk

@@ -24,27 +24,27 @@ State& S() {
 ENGINE_STATIC_RESET([] { S() = State{}; });
 SDK_SETTINGS_SECTION(kFirebase, [](engine::Fields& f) { S().settings.Reflect(f); });
 
-constexpr DependencyStatus kStatuses[] = {
-    DependencyStatus::Available,          DependencyStatus::UnavailableDisabled,
-    DependencyStatus::UnavailableInvalid, DependencyStatus::UnavailableMissing,
-    DependencyStatus::UnavailablePermission, DependencyStatus::UnavailableUpdaterequired,
-    DependencyStatus::UnavailableUpdating,   DependencyStatus::UnavailableOther,
+constexpr DependencyCheck kStatuses[] = {
+    DependencyCheck::Available,          DependencyCheck::Disabled,
+    DependencyCheck::Invalid, DependencyCheck::Missing,
+    DependencyCheck::NoPermission, DependencyCheck::UpdateNeeded,
+    DependencyCheck::Updating,   DependencyCheck::Other,
 };
 
 }  // namespace
 
-const char* ToString(DependencyStatus status) {
+const char* ToString(DependencyCheck status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyCheck::Available: return "Available";
+        case DependencyCheck::Disabled: return "Disabled";
+        case DependencyCheck::Invalid: return "Invalid";
+        case DependencyCheck::Missing: return "Missing";
+        case DependencyCheck::NoPermission: return "NoPermission";
+        case DependencyCheck::UpdateNeeded: return "UpdateNeeded";
+        case DependencyCheck::Updating: return "Updating";
+        case DependencyCheck::Other: return "Other";
     }
-    return "UnavailableOther";
+    return "Other";
 }
 
 void FirebaseSettings::Reflect(engine::Fields& f) {
@@ -60,82 +60,82 @@ void FirebaseSettings::Reflect(engine::Fields& f) {
     }
 }
 
-DependencyStatus FirebaseSettings::Status() const {
+DependencyCheck FirebaseSettings::Status() const {
     for (auto s : kStatuses)
         if (dependencyStatus == ToString(s)) return s;
-    return DependencyStatus::UnavailableOther;
+    return DependencyCheck::Other;
 }
 
-FirebaseSettings& FirebaseApp::Settings() { return S().settings; }
+FirebaseSettings& FirebaseCore::Settings() { return S().settings; }
 
-void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComplete) {
+void FirebaseCore::CheckDependencies(std::function<void(DependencyCheck)> onComplete) {
     const FirebaseSettings& settings = S().settings;
-    ServiceRecords::Record(kFirebase, "CheckAndFixDependenciesAsync", RecordJson::object());
-    const DependencyStatus status = settings.Status();
+    ServiceRecords::Record(kFirebase, "CheckDependencies", RecordJson::object());
+    const DependencyCheck status = settings.Status();
     Deliver(settings.dependencyCheck, [status, onComplete = std::move(onComplete)] {
         ServiceRecords::Record(kFirebase, "DependencyCheckCompleted", {{"status", ToString(status)}});
         if (onComplete) onComplete(status);
     });
 }
 
-int FirebaseApp::LogLevel() { return S().logLevel; }
-void FirebaseApp::SetLogLevel(int level) { S().logLevel = level; }
+int FirebaseCore::LogLevel() { return S().logLevel; }
+void FirebaseCore::SetLogLevel(int level) { S().logLevel = level; }
 
-void FirebaseAnalytics::LogEvent(const std::string& name) {
-    ServiceRecords::Record(kFirebase, "LogEvent", {{"name", name}}, S().collection);
+void FirebaseEvents::Send(const std::string& name) {
+    ServiceRecords::Record(kFirebase, "Event", {{"name", name}}, S().collection);
 }
 
-void FirebaseAnalytics::LogEvent(const std::string& name,
+void FirebaseEvents::Send(const std::string& name,
                                  const std::vector<Parameter>& parameters) {
     RecordJson table = RecordJson::object();
     for (auto& p : parameters)
         std::visit([&](auto& v) { table[p.name] = v; }, p.value);
-    ServiceRecords::Record(kFirebase, "LogEvent", {{"name", name}, {"parameters", table}},
+    ServiceRecords::Record(kFirebase, "Event", {{"name", name}, {"parameters", table}},
                            S().collection);
 }
 
-void FirebaseAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
-    ServiceRecords::Record(kFirebase, "SetUserProperty", {{"name", name}, {"value", value}},
+void FirebaseEvents::SetUserProperty(const std::string& name, const std::string& value) {
+    ServiceRecords::Record(kFirebase, "UserProperty", {{"name", name}, {"value", value}},
                            S().collection);
 }
 
-void FirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+void FirebaseEvents::SetCollection(bool enabled) {
     S().collection = enabled;
-    ServiceRecords::Record(kFirebase, "SetAnalyticsCollectionEnabled", {{"enabled", enabled}});
+    ServiceRecords::Record(kFirebase, "Collection", {{"enabled", enabled}});
 }
 
-bool FirebaseAnalytics::analyticsCollectionEnabled() { return S().collection; }
+bool FirebaseEvents::collectionOn() { return S().collection; }
 
-bool Crashlytics::IsCrashlyticsCollectionEnabled() { return S().crashCollection; }
+bool CrashReports::collectionOn() { return S().crashCollection; }
 
-void Crashlytics::SetCrashlyticsCollectionEnabled(bool enabled) {
+void CrashReports::SetCollection(bool enabled) {
     S().crashCollection = enabled;
-    ServiceRecords::Record(kCrashReports, "SetCrashlyticsCollectionEnabled", {{"enabled", enabled}});
+    ServiceRecords::Record(kCrashReports, "Collection", {{"enabled", enabled}});
 }
 
-void Crashlytics::Log(const std::string& message) {
+void CrashReports::Log(const std::string& message) {
     ServiceRecords::Record(kCrashReports, "Log", {{"message", message}}, S().crashCollection);
 }
 
-void Crashlytics::LogException(const std::string& exception) {
-    ServiceRecords::Record(kCrashReports, "LogException", {{"exception", exception}},
+void CrashReports::Exception(const std::string& exception) {
+    ServiceRecords::Record(kCrashReports, "Exception", {{"exception", exception}},
                            S().crashCollection);
 }
 
-void Crashlytics::SetCustomKey(const std::string& key, const std::string& value) {
-    ServiceRecords::Record(kCrashReports, "SetCustomKey", {{"key", key}, {"value", value}},
+void CrashReports::Key(const std::string& key, const std::string& value) {
+    ServiceRecords::Record(kCrashReports, "Key", {{"key", key}, {"value", value}},
                            S().crashCollection);
 }
 
-void Crashlytics::SetUserId(const std::string& identifier) {
-    ServiceRecords::Record(kCrashReports, "SetUserId", {{"identifier", identifier}},
+void CrashReports::User(const std::string& identifier) {
+    ServiceRecords::Record(kCrashReports, "User", {{"identifier", identifier}},
                            S().crashCollection);
 }
 
-void Firestore::GetDocument(const std::string& collection, const std::string& document,
+void DocumentStore::Request(const std::string& collection, const std::string& document,
                             const std::string& documentIdentifier, bool forceServer,
                             std::function<void(const std::string&)>) {
-    ServiceRecords::Record(kDocumentStore, "GetDocument",
+    ServiceRecords::Record(kDocumentStore, "Request",
                            {{"collection", collection},
                             {"document", document},
                             {"documentIdentifier", documentIdentifier},

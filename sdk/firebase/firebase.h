@@ -5,7 +5,7 @@
 // while collection is off are recorded with "sent": false.
 //
 // Settings (section "firebase"):
-//   "dependencyStatus": a DependencyStatus name ("Available", "UnavailableMissing"...)
+//   "dependencyStatus": a DependencyCheck name ("Available", "Missing"...)
 //   "dependencyCheck":  when the check answers, a Delay ({"frames": 1} by default; {"never": true}
 //                       for a check that never completes)
 #include <cstdint>
@@ -18,62 +18,62 @@
 
 namespace sdk {
 
-enum class DependencyStatus {
+enum class DependencyCheck {
     Available,
-    UnavailableDisabled,
-    UnavailableInvalid,
-    UnavailableMissing,
-    UnavailablePermission,
-    UnavailableUpdaterequired,
-    UnavailableUpdating,
-    UnavailableOther,
+    Disabled,
+    Invalid,
+    Missing,
+    NoPermission,
+    UpdateNeeded,
+    Updating,
+    Other,
 };
-const char* ToString(DependencyStatus status);
+const char* ToString(DependencyCheck status);
 
 struct FirebaseSettings {
     std::string dependencyStatus = "Available";
     Delay dependencyCheck = Delay::Frames(1);
     void Reflect(engine::Fields& f);
-    // The scripted status; an unknown name answers UnavailableOther.
-    DependencyStatus Status() const;
+    // The scripted status; an unknown name answers Other.
+    DependencyCheck Status() const;
 };
 
-class FirebaseApp {
+class FirebaseCore {
 public:
     static FirebaseSettings& Settings();
     // Answers on a later frame (or never), as scripted.
-    static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComplete);
+    static void CheckDependencies(std::function<void(DependencyCheck)> onComplete);
     static int LogLevel();
     static void SetLogLevel(int level);
 };
 
-class FirebaseAnalytics {
+class FirebaseEvents {
 public:
     struct Parameter {
         std::string name;
         std::variant<std::string, double, int64_t> value;
     };
-    static void LogEvent(const std::string& name);
-    static void LogEvent(const std::string& name, const std::vector<Parameter>& parameters);
+    static void Send(const std::string& name);
+    static void Send(const std::string& name, const std::vector<Parameter>& parameters);
     static void SetUserProperty(const std::string& name, const std::string& value);
-    static void SetAnalyticsCollectionEnabled(bool enabled);
-    static bool analyticsCollectionEnabled();
+    static void SetCollection(bool enabled);
+    static bool collectionOn();
 };
 
-class Crashlytics {
+class CrashReports {
 public:
-    static bool IsCrashlyticsCollectionEnabled();
-    static void SetCrashlyticsCollectionEnabled(bool enabled);
+    static bool collectionOn();
+    static void SetCollection(bool enabled);
     static void Log(const std::string& message);
-    static void LogException(const std::string& exception);
-    static void SetCustomKey(const std::string& key, const std::string& value);
-    static void SetUserId(const std::string& identifier);
+    static void Exception(const std::string& exception);
+    static void Key(const std::string& key, const std::string& value);
+    static void User(const std::string& identifier);
 };
 
 // The document store: requests are recorded to "document-store.jsonl" and never answered.
-class Firestore {
+class DocumentStore {
 public:
-    static void GetDocument(const std::string& collection, const std::string& document,
+    static void Request(const std::string& collection, const std::string& document,
                             const std::string& documentIdentifier, bool forceServer,
                             std::function<void(const std::string&)> onValuesReceived);
 };

@@ -22,10 +22,10 @@ State& S() {
 }
 ENGINE_STATIC_RESET([] { S() = State{}; });
 
-void DesignEvent(const std::string& name, std::optional<float> value) {
-    RecordJson args{{"eventName", name}};
-    if (value) args["eventValue"] = *value;
-    ServiceRecords::Record(kGameAnalytics, "NewDesignEvent", std::move(args),
+void Design(const std::string& name, std::optional<float> value) {
+    RecordJson args{{"name", name}};
+    if (value) args["value"] = *value;
+    ServiceRecords::Record(kGameAnalytics, "DesignEvent", std::move(args),
                            S().initialized && S().submission);
 }
 
@@ -35,10 +35,10 @@ void Dimension(const char* call, const std::string& dimension) {
 
 }  // namespace
 
-void GameAnalytics::Initialize() {
+void GameAnalytics::StartClient() {
     engine::GameObject* go = engine::GameObject::Find("GameAnalytics");
     const bool found = go && go->GetComponent<GameAnalytics>();
-    ServiceRecords::Record(kGameAnalytics, "Initialize", {{"componentFound", found}});
+    ServiceRecords::Record(kGameAnalytics, "Start", {{"componentFound", found}});
     if (!found) {
         engine::Log::Warning("GameAnalytics: no GameAnalytics object in the scene; not started");
         return;
@@ -46,20 +46,18 @@ void GameAnalytics::Initialize() {
     S().initialized = true;
 }
 
-bool GameAnalytics::IsInitialized() { return S().initialized; }
-void GameAnalytics::NewDesignEvent(const std::string& eventName) { DesignEvent(eventName, {}); }
-void GameAnalytics::NewDesignEvent(const std::string& eventName, float eventValue) {
-    DesignEvent(eventName, eventValue);
-}
-void GameAnalytics::SetCustomDimension01(const std::string& d) { Dimension("SetCustomDimension01", d); }
-void GameAnalytics::SetCustomDimension02(const std::string& d) { Dimension("SetCustomDimension02", d); }
-void GameAnalytics::SetCustomDimension03(const std::string& d) { Dimension("SetCustomDimension03", d); }
+bool GameAnalytics::IsStarted() { return S().initialized; }
+void GameAnalytics::DesignEvent(const std::string& name) { Design(name, {}); }
+void GameAnalytics::DesignEvent(const std::string& name, float value) { Design(name, value); }
+void GameAnalytics::SetDimension1(const std::string& d) { Dimension("Dimension1", d); }
+void GameAnalytics::SetDimension2(const std::string& d) { Dimension("Dimension2", d); }
+void GameAnalytics::SetDimension3(const std::string& d) { Dimension("Dimension3", d); }
 
-void GameAnalytics::SetEnabledEventSubmission(bool enabled) {
+void GameAnalytics::SetSubmission(bool enabled) {
     S().submission = enabled;
-    ServiceRecords::Record(kGameAnalytics, "SetEnabledEventSubmission", {{"enabled", enabled}});
+    ServiceRecords::Record(kGameAnalytics, "Submission", {{"enabled", enabled}});
 }
 
-bool GameAnalytics::eventSubmissionEnabled() { return S().submission; }
+bool GameAnalytics::submissionOn() { return S().submission; }
 
 }  // namespace sdk

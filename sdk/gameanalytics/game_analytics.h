@@ -17,15 +17,15 @@ class GameAnalytics : public engine::Script {
 public:
     // Needs the component on an object named "GameAnalytics"; without one the start fails with
     // a warning, as the real client's does.
-    static void Initialize();
-    static bool IsInitialized();
-    static void NewDesignEvent(const std::string& eventName);
-    static void NewDesignEvent(const std::string& eventName, float eventValue);
-    static void SetCustomDimension01(const std::string& dimension);
-    static void SetCustomDimension02(const std::string& dimension);
-    static void SetCustomDimension03(const std::string& dimension);
-    static void SetEnabledEventSubmission(bool enabled);
-    static bool eventSubmissionEnabled();
+    static void StartClient();
+    static bool IsStarted();
+    static void DesignEvent(const std::string& name);
+    static void DesignEvent(const std::string& name, float value);
+    static void SetDimension1(const std::string& dimension);
+    static void SetDimension2(const std::string& dimension);
+    static void SetDimension3(const std::string& dimension);
+    static void SetSubmission(bool enabled);
+    static bool submissionOn();
 };
 
 }  // namespace sdk

@@ -2,7 +2,7 @@
 // What the outside services were asked to do: one JSON line per call, in a file per service
 // under the records folder ("firebase.jsonl", "gameanalytics.jsonl"...), written through at once
 // so a killed run leaves whole lines. A line holds
-//   {"seq": 12, "frame": 340, "realtime": 5.67, "call": "LogEvent", "args": {...}}
+//   {"seq": 12, "frame": 340, "realtime": 5.67, "call": "Event", "args": {...}}
 // and "sent": false when the service dropped the call (its collection switched off). seq counts
 // every service's lines together, so the files can be merged in call order.
 //

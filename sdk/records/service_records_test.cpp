@@ -27,17 +27,17 @@ protected:
 
 TEST_F(ServiceRecordsTest, LinesCarryOrderFrameClockCallAndArguments) {
     world.StepFrames(3);
-    ServiceRecords::Record("firebase", "LogEvent", {{"name", "A"}});
-    ServiceRecords::Record("facebook", "LogAppEvent", {{"name", "B"}}, false);
+    ServiceRecords::Record("firebase", "Event", {{"name", "A"}});
+    ServiceRecords::Record("facebook", "Event", {{"name", "B"}}, false);
     world.StepFrame();
-    ServiceRecords::Record("firebase", "LogEvent", {{"name", "C"}});
+    ServiceRecords::Record("firebase", "Event", {{"name", "C"}});
 
     auto firebase = ServiceRecords::Lines("firebase");
     ASSERT_EQ(firebase.size(), 2u);
     EXPECT_EQ(firebase[0]["seq"], 1);
     EXPECT_EQ(firebase[0]["frame"], 3);
     EXPECT_NEAR(firebase[0]["realtime"].get<double>(), 3.0 / 60.0, 1e-6);
-    EXPECT_EQ(firebase[0]["call"], "LogEvent");
+    EXPECT_EQ(firebase[0]["call"], "Event");
     EXPECT_EQ(firebase[0]["args"]["name"], "A");
     EXPECT_FALSE(firebase[0].contains("sent"));
     // One count across services: the files merge back into call order.
@@ -73,7 +73,7 @@ TEST_F(ServiceRecordsTest, AFolderThatCantBeMadeIsReportedAndLinesStayInMemory) 
     std::ofstream(file) << "x";
     engine::testing::ExpectError expected("Service records: can't create the folder");
     EXPECT_FALSE(ServiceRecords::SetDirectory((file / "sub").string()));
-    ServiceRecords::Record("firebase", "LogEvent", {{"name", "A"}});
+    ServiceRecords::Record("firebase", "Event", {{"name", "A"}});
     EXPECT_EQ(ServiceRecords::Lines("firebase").size(), 1u);
     std::filesystem::remove_all(base);
 }

@@ -116,7 +116,7 @@ void AnalyticManager::SendEvent(const std::string& label,
         }
         for (AnalyticPlatform p : platforms) {
             switch (p) {
-                case AnalyticPlatform::GameAnalytics: sdk::GameAnalytics::NewDesignEvent(label); break;
+                case AnalyticPlatform::GameAnalytics: sdk::GameAnalytics::DesignEvent(label); break;
                 case AnalyticPlatform::Firebase: firebaseAnalyticsHandler().SendEvent(label); break;
                 case AnalyticPlatform::Facebook: facebookAnalyticsHandler().SendEvent(label); break;
             }
@@ -136,7 +136,7 @@ void AnalyticManager::SendEvent(const std::string& label, float value,
         for (AnalyticPlatform p : platforms) {
             switch (p) {
                 case AnalyticPlatform::GameAnalytics:
-                    sdk::GameAnalytics::NewDesignEvent(label, value);
+                    sdk::GameAnalytics::DesignEvent(label, value);
                     break;
                 case AnalyticPlatform::Firebase:
                     firebaseAnalyticsHandler().SendEvent(label, nullptr, value);
@@ -152,7 +152,7 @@ void AnalyticManager::SendEvent(const std::string& label, float value,
 void AnalyticManager::SendEvent(const std::string& label, const AnalyticParameters& parameters) {
     Dispatch([label, table = SharedTable(parameters)] {
         CheckAndRepairDictionary(*table);
-        sdk::GameAnalytics::NewDesignEvent(label);
+        sdk::GameAnalytics::DesignEvent(label);
         firebaseAnalyticsHandler().SendEvent(label, table.get());
         facebookAnalyticsHandler().SendEvent(label, table.get(), std::nullopt);
     });
@@ -162,7 +162,7 @@ void AnalyticManager::SendEvent(const std::string& label, const AnalyticParamete
                                 float value) {
     Dispatch([label, value, table = SharedTable(parameters)] {
         CheckAndRepairDictionary(*table);
-        sdk::GameAnalytics::NewDesignEvent(label, value);
+        sdk::GameAnalytics::DesignEvent(label, value);
         firebaseAnalyticsHandler().SendEvent(label, table.get(), value);
         facebookAnalyticsHandler().SendEvent(label, table.get(), value);
     });
@@ -174,7 +174,7 @@ void AnalyticManager::SendEvent(const std::string& label, const AnalyticParamete
         CheckAndRepairDictionary(*table);
         for (AnalyticPlatform p : platforms) {
             switch (p) {
-                case AnalyticPlatform::GameAnalytics: sdk::GameAnalytics::NewDesignEvent(label); break;
+                case AnalyticPlatform::GameAnalytics: sdk::GameAnalytics::DesignEvent(label); break;
                 case AnalyticPlatform::Firebase: firebaseAnalyticsHandler().SendEvent(label, table.get()); break;
                 case AnalyticPlatform::Facebook:
                     facebookAnalyticsHandler().SendEvent(label, table.get(), std::nullopt);

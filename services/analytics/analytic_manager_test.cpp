@@ -22,11 +22,11 @@ std::vector<std::string> Names(const std::string& service, const std::string& ca
         if (!line.contains("sent")) out.push_back(line["args"][key].get<std::string>());
     return out;
 }
-std::vector<std::string> FirebaseEvents() { return Names("firebase", "LogEvent", "name"); }
+std::vector<std::string> FirebaseEvents() { return Names("firebase", "Event", "name"); }
 std::vector<std::string> GameAnalyticsEvents() {
-    return Names("gameanalytics", "NewDesignEvent", "eventName");
+    return Names("gameanalytics", "DesignEvent", "name");
 }
-std::vector<std::string> FacebookEvents() { return Names("facebook", "LogAppEvent", "name"); }
+std::vector<std::string> FacebookEvents() { return Names("facebook", "Event", "name"); }
 using Names_ = std::vector<std::string>;
 
 class AnalyticManagerTest : public ::testing::Test {
@@ -53,12 +53,12 @@ TEST_F(AnalyticManagerTest, AnEventBeforeEnablingIsLostForGood) {
 }
 
 TEST(AnalyticManagerStartTest, HeldEventsWaitForTheFirebaseStartAndGoOutWhateverItsOutcome) {
-    for (const char* status : {"Available", "UnavailableMissing"}) {
+    for (const char* status : {"Available", "Missing"}) {
         SCOPED_TRACE(status);
         engine::testing::TestWorld run;
         AnalyticManager local;
-        sdk::FirebaseApp::Settings().dependencyStatus = status;
-        sdk::FirebaseApp::Settings().dependencyCheck = sdk::Delay::Frames(3);
+        sdk::FirebaseCore::Settings().dependencyStatus = status;
+        sdk::FirebaseCore::Settings().dependencyCheck = sdk::Delay::Frames(3);
         local.Initialize();
         local.EnableAnalytics();
         local.SendEvent("GD_LevelComplete", AnalyticParameters{{"LevelIndex", 4}});
@@ -74,7 +74,7 @@ TEST(AnalyticManagerStartTest, HeldEventsWaitForTheFirebaseStartAndGoOutWhatever
         if (std::string(status) == "Available")
             EXPECT_EQ(FirebaseEvents(), (Names_{"GD_LevelComplete", "Plain"}));
         else
-            EXPECT_TRUE(ServiceRecords::Calls("firebase", "LogEvent").empty());
+            EXPECT_TRUE(ServiceRecords::Calls("firebase", "Event").empty());
     }
 }
 
@@ -89,11 +89,11 @@ TEST_F(AnalyticManagerTest, NullValuesLeaveTheCallersTableAtDelivery) {
     world.StepFrame();
     EXPECT_EQ(table, (AnalyticParameters{{"a", 1}}));
     EXPECT_EQ(expected.seen(), 1);
-    auto sent = ServiceRecords::Calls("firebase", "LogEvent");
+    auto sent = ServiceRecords::Calls("firebase", "Event");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["args"]["parameters"], (sdk::RecordJson{{"a", "1"}}));
     // Facebook gets the table as it stands, values keeping their kind.
-    EXPECT_EQ(ServiceRecords::Calls("facebook", "LogAppEvent")[0]["args"]["parameters"],
+    EXPECT_EQ(ServiceRecords::Calls("facebook", "Event")[0]["args"]["parameters"],
               (sdk::RecordJson{{"a", 1}}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(AnalyticManagerTest, AHeldCallKeepsItsTableAliveAfterTheCallerDropsIt) {
         hub.SendEvent("Scoped", local);
     }
     world.StepFrame();
-    auto sent = ServiceRecords::Calls("firebase", "LogEvent");
+    auto sent = ServiceRecords::Calls("firebase", "Event");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["args"]["parameters"]["k"], "v");
 }
@@ -113,11 +113,11 @@ TEST_F(AnalyticManagerTest, AValueEventToFirebaseOnlyCarriesValueAsADouble) {
     Start();
     world.StepFrame();
     hub.SendEvent("Revenue", 2.5f, {AnalyticPlatform::Firebase});
-    auto sent = ServiceRecords::Calls("firebase", "LogEvent");
+    auto sent = ServiceRecords::Calls("firebase", "Event");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["args"]["parameters"], (sdk::RecordJson{{"Value", 2.5}}));
-    EXPECT_TRUE(ServiceRecords::Calls("gameanalytics", "NewDesignEvent").empty());
-    EXPECT_TRUE(ServiceRecords::Calls("facebook", "LogAppEvent").empty());
+    EXPECT_TRUE(ServiceRecords::Calls("gameanalytics", "DesignEvent").empty());
+    EXPECT_TRUE(ServiceRecords::Calls("facebook", "Event").empty());
 }
 
 TEST_F(AnalyticManagerTest, EmptyPlatformListsAreRefusedWithTheirLine) {
@@ -131,7 +131,7 @@ TEST_F(AnalyticManagerTest, EmptyPlatformListsAreRefusedWithTheirLine) {
         "have at least one AnalyticPlatform");
     hub.SendEvent("X", std::vector<AnalyticPlatform>{});
     hub.SendEvent("Y", 1.f, std::vector<AnalyticPlatform>{});
-    EXPECT_TRUE(ServiceRecords::Calls("firebase", "LogEvent").empty());
+    EXPECT_TRUE(ServiceRecords::Calls("firebase", "Event").empty());
 }
 
 TEST(AnalyticBucketsTest, TheLastBoundAtOrBelowTheValueChooses) {
@@ -150,7 +150,7 @@ TEST_F(AnalyticManagerTest, DimensionsBecomeFirebaseUserPropertiesAndBelowTheFir
     const DimensionTable buckets{{"A", 0}, {"B", 10}, {"C", 50}};
     hub.SetCustomDimension("BC_Spend", 10, buckets);
     hub.SetCustomDimension("BC_Spend", -1, buckets);
-    auto props = ServiceRecords::Calls("firebase", "SetUserProperty");
+    auto props = ServiceRecords::Calls("firebase", "UserProperty");
     ASSERT_EQ(props.size(), 1u);
     EXPECT_EQ(props[0]["args"]["value"], "B");
 }
@@ -159,18 +159,18 @@ TEST_F(AnalyticManagerTest, ConsentBeforeTheFirebaseStartIsHeldAndAppliedOnSucce
     Start();
     hub.SetConsentStatus(false);
     // GameAnalytics switches at once; Firebase has not started.
-    EXPECT_FALSE(sdk::GameAnalytics::eventSubmissionEnabled());
-    EXPECT_TRUE(sdk::FirebaseAnalytics::analyticsCollectionEnabled());
+    EXPECT_FALSE(sdk::GameAnalytics::submissionOn());
+    EXPECT_TRUE(sdk::FirebaseEvents::collectionOn());
     world.StepFrame();
-    EXPECT_FALSE(sdk::FirebaseAnalytics::analyticsCollectionEnabled());
+    EXPECT_FALSE(sdk::FirebaseEvents::collectionOn());
     hub.SendEvent("AfterConsent", AllAnalyticPlatforms());
-    auto sent = ServiceRecords::Calls("firebase", "LogEvent");
+    auto sent = ServiceRecords::Calls("firebase", "Event");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["sent"], false);
 }
 
 TEST_F(AnalyticManagerTest, FacebookRefusesEventsUntilStartedAndRetriesItsStartAtResume) {
-    sdk::FB::Settings().start = "failing";
+    sdk::FacebookEvents::Settings().start = "failing";
     Start();
     world.StepFrame();
     EXPECT_TRUE(world.log().Contains("Failed to Initialize the Facebook SDK"));
@@ -178,32 +178,32 @@ TEST_F(AnalyticManagerTest, FacebookRefusesEventsUntilStartedAndRetriesItsStartA
     EXPECT_TRUE(world.log().Contains("Facebook Analytics not initialized"));
     EXPECT_TRUE(FacebookEvents().empty());
 
-    sdk::FB::Settings().start = "ok";
+    sdk::FacebookEvents::Settings().start = "ok";
     hub.HandleApplicationPause(true);
     world.StepFrame();
-    EXPECT_FALSE(sdk::FB::IsInitialized()) << "a pause starts nothing";
+    EXPECT_FALSE(sdk::FacebookEvents::IsStarted()) << "a pause starts nothing";
     hub.HandleApplicationPause(false);
     world.StepFrame();
-    EXPECT_TRUE(sdk::FB::IsInitialized());
-    EXPECT_EQ(ServiceRecords::Calls("facebook", "Init").size(), 2u);
+    EXPECT_TRUE(sdk::FacebookEvents::IsStarted());
+    EXPECT_EQ(ServiceRecords::Calls("facebook", "Start").size(), 2u);
     hub.SendEvent("Accepted", AllAnalyticPlatforms());
     EXPECT_EQ(FacebookEvents(), Names_{"Accepted"});
 }
 
 TEST(AnalyticManagerReplacedTest, AHubReplacedWhileCallsWaitDropsThemSafely) {
     engine::testing::TestWorld world;
-    sdk::FirebaseApp::Settings().dependencyCheck = sdk::Delay::Frames(3);
+    sdk::FirebaseCore::Settings().dependencyCheck = sdk::Delay::Frames(3);
     auto hub = std::make_unique<AnalyticManager>();
     hub->Initialize();
     hub->EnableAnalytics();
     hub->SendEvent("Waiting", AllAnalyticPlatforms());
     hub.reset();
     world.StepFrames(5);
-    EXPECT_TRUE(ServiceRecords::Calls("gameanalytics", "NewDesignEvent").empty());
+    EXPECT_TRUE(ServiceRecords::Calls("gameanalytics", "DesignEvent").empty());
 }
 
 TEST_F(AnalyticManagerTest, ACheckThatNeverAnswersIsEndedByItsTimeLimitAndReleasesHeldEvents) {
-    sdk::FirebaseApp::Settings().dependencyCheck = sdk::Delay::Never();
+    sdk::FirebaseCore::Settings().dependencyCheck = sdk::Delay::Never();
     Start();
     hub.SendEvent("Held", AllAnalyticPlatforms());
     world.StepSeconds(9.9);
@@ -216,7 +216,7 @@ TEST_F(AnalyticManagerTest, ACheckThatNeverAnswersIsEndedByItsTimeLimitAndReleas
         "FirebaseManager -> Could not resolve all Firebase dependencies: no answer within 10 s"));
     EXPECT_EQ(GameAnalyticsEvents(), Names_{"Held"});
     EXPECT_EQ(FacebookEvents(), Names_{"Held"});
-    EXPECT_TRUE(ServiceRecords::Calls("firebase", "LogEvent").empty());
+    EXPECT_TRUE(ServiceRecords::Calls("firebase", "Event").empty());
 }
 
 }  // namespace

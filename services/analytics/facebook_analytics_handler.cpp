@@ -21,48 +21,48 @@ std::function<bool()>& FacebookAnalyticsHandler::CanCollectPersonalInformation()
 }
 
 void FacebookAnalyticsHandler::Initialize() {
-    if (sdk::FB::IsInitialized()) {
-        sdk::FB::ActivateApp();
+    if (sdk::FacebookEvents::IsStarted()) {
+        sdk::FacebookEvents::Activate();
         return;
     }
-    sdk::FB::Init([this] { InitCallback(); });
+    sdk::FacebookEvents::Start([this] { InitCallback(); });
 }
 
 void FacebookAnalyticsHandler::InitCallback() {
-    if (!sdk::FB::IsInitialized()) {
+    if (!sdk::FacebookEvents::IsStarted()) {
         engine::Log::Warning("Failed to Initialize the Facebook SDK");
         return;
     }
-    sdk::FB::ActivateApp();
+    sdk::FacebookEvents::Activate();
     SetConsentStatus(s_canCollect ? s_canCollect() : true);
 }
 
 void FacebookAnalyticsHandler::SetConsentStatus(bool consent) {
-    if (sdk::FB::IsInitialized()) sdk::FB::SetAdvertiserIDCollectionEnabled(consent);
+    if (sdk::FacebookEvents::IsStarted()) sdk::FacebookEvents::SetAdvertiserIdCollection(consent);
 }
 
 void FacebookAnalyticsHandler::SendEvent(const std::string& name) {
-    if (!sdk::FB::IsInitialized()) {
+    if (!sdk::FacebookEvents::IsStarted()) {
         engine::Log::Warning("Facebook Analytics not initialized");
         return;
     }
-    sdk::FB::LogAppEvent(name, std::nullopt, nullptr);
+    sdk::FacebookEvents::Send(name, std::nullopt, nullptr);
 }
 
 void FacebookAnalyticsHandler::SendEvent(const std::string& label,
                                          const AnalyticParameters* parameters,
                                          std::optional<float> value) {
-    if (!sdk::FB::IsInitialized()) {
+    if (!sdk::FacebookEvents::IsStarted()) {
         engine::Log::Warning("Facebook Analytics not initialized");
         return;
     }
-    sdk::FB::LogAppEvent(label, value, parameters ? ToJson(*parameters) : sdk::RecordJson(nullptr));
+    sdk::FacebookEvents::Send(label, value, parameters ? ToJson(*parameters) : sdk::RecordJson(nullptr));
 }
 
 void FacebookAnalyticsHandler::HandleApplicationPause(bool paused) {
     if (paused) return;
-    if (sdk::FB::IsInitialized())
-        sdk::FB::ActivateApp();
+    if (sdk::FacebookEvents::IsStarted())
+        sdk::FacebookEvents::Activate();
     else
-        sdk::FB::Init([this] { InitCallback(); });
+        sdk::FacebookEvents::Start([this] { InitCallback(); });
 }

@@ -9,7 +9,7 @@ namespace {
 engine::Event<> s_initialized;
 ENGINE_STATIC_RESET([] { s_initialized.Clear(); });
 
-using Parameters = std::vector<sdk::FirebaseAnalytics::Parameter>;
+using Parameters = std::vector<sdk::FirebaseEvents::Parameter>;
 
 void AddTable(const AnalyticParameters& table, Parameters& out) {
     for (auto& [key, value] : table) {
@@ -60,7 +60,7 @@ void FirebaseAnalyticsHandler::Handle_InitializeFinish(FirebaseInitializeStatus 
 
 void FirebaseAnalyticsHandler::SetConsentStatus(bool consent) {
     if (_initialized) {
-        sdk::FirebaseAnalytics::SetAnalyticsCollectionEnabled(consent);
+        sdk::FirebaseEvents::SetCollection(consent);
         return;
     }
     consentStatus = consent;
@@ -68,7 +68,7 @@ void FirebaseAnalyticsHandler::SetConsentStatus(bool consent) {
 
 void FirebaseAnalyticsHandler::SendEvent(const std::string& name) {
     if (!_initialized) return;
-    sdk::FirebaseAnalytics::LogEvent(name);
+    sdk::FirebaseEvents::Send(name);
 }
 
 void FirebaseAnalyticsHandler::SendEvent(const std::string& label,
@@ -83,7 +83,7 @@ void FirebaseAnalyticsHandler::SendEvent(const std::string& label,
     }
     Parameters out;
     AddTable(*parameters, out);
-    sdk::FirebaseAnalytics::LogEvent(label, out);
+    sdk::FirebaseEvents::Send(label, out);
 }
 
 void FirebaseAnalyticsHandler::SendEvent(const std::string& label,
@@ -92,12 +92,12 @@ void FirebaseAnalyticsHandler::SendEvent(const std::string& label,
     Parameters out;
     if (parameters) AddTable(*parameters, out);
     out.push_back({"Value", static_cast<double>(value)});
-    sdk::FirebaseAnalytics::LogEvent(label, out);
+    sdk::FirebaseEvents::Send(label, out);
 }
 
 void FirebaseAnalyticsHandler::SetUserProperty(const std::string& label, const std::string& value) {
     if (!_initialized) return;
-    sdk::FirebaseAnalytics::SetUserProperty(label, value);
+    sdk::FirebaseEvents::SetUserProperty(label, value);
 }
 
 void FirebaseAnalyticsHandler::SetUserProperties(

@@ -14,32 +14,32 @@ void GameAnalyticsHandler::CreateGameAnalyticsObject() {
 
 void GameAnalyticsHandler::Initialize() {
     CreateGameAnalyticsObject();
-    sdk::GameAnalytics::Initialize();
+    sdk::GameAnalytics::StartClient();
 }
 
 void GameAnalyticsHandler::SendEvent(const std::string& name) {
-    sdk::GameAnalytics::NewDesignEvent(name);
+    sdk::GameAnalytics::DesignEvent(name);
 }
 
 void GameAnalyticsHandler::SendEvent(const std::string& name, float value) {
-    sdk::GameAnalytics::NewDesignEvent(name, value);
+    sdk::GameAnalytics::DesignEvent(name, value);
 }
 
 void GameAnalyticsHandler::SetConsentStatus(bool consent) {
-    sdk::GameAnalytics::SetEnabledEventSubmission(consent);
+    sdk::GameAnalytics::SetSubmission(consent);
 }
 
 void GameAnalyticsHandler::SetCustomDimension01(int value, const DimensionTable& dimension) {
     if (auto bucket = AnalyticBuckets::Choose(value, dimension))
-        sdk::GameAnalytics::SetCustomDimension01(*bucket);
+        sdk::GameAnalytics::SetDimension1(*bucket);
 }
 
 void GameAnalyticsHandler::SetCustomDimension02(int value, const DimensionTable& dimension) {
     if (auto bucket = AnalyticBuckets::Choose(value, dimension))
-        sdk::GameAnalytics::SetCustomDimension02(*bucket);
+        sdk::GameAnalytics::SetDimension2(*bucket);
 }
 
 void GameAnalyticsHandler::SetCustomDimension03(int value, const DimensionTable& dimension) {
     if (auto bucket = AnalyticBuckets::Choose(value, dimension))
-        sdk::GameAnalytics::SetCustomDimension03(*bucket);
+        sdk::GameAnalytics::SetDimension3(*bucket);
 }

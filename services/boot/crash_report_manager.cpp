@@ -4,22 +4,22 @@
 #include "sdk/firebase/firebase.h"
 
 bool CrashReportManager::IsCrashReportCollectionEnabled() const {
-    return sdk::Crashlytics::IsCrashlyticsCollectionEnabled();
+    return sdk::CrashReports::collectionOn();
 }
 void CrashReportManager::SetCrashReportCollectionEnabled(bool enabled) {
-    sdk::Crashlytics::SetCrashlyticsCollectionEnabled(enabled);
+    sdk::CrashReports::SetCollection(enabled);
 }
 void CrashReportManager::Log(const std::string& message) {
     BC_LOG("CrashReportManager", message);
-    sdk::Crashlytics::Log(message);
+    sdk::CrashReports::Log(message);
 }
 void CrashReportManager::LogException(const std::string& exception) {
     BC_LOG("CrashReportManager", exception);
-    sdk::Crashlytics::LogException(exception);
+    sdk::CrashReports::Exception(exception);
 }
 void CrashReportManager::SetCustomKey(const std::string& key, const std::string& value) {
-    sdk::Crashlytics::SetCustomKey(key, value);
+    sdk::CrashReports::Key(key, value);
 }
 void CrashReportManager::SetUserId(const std::string& identifier) {
-    sdk::Crashlytics::SetUserId(identifier);
+    sdk::CrashReports::User(identifier);
 }

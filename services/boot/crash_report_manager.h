@@ -1,5 +1,5 @@
 #pragma once
-// Passes crash-report calls to Crashlytics unchanged. The services only create it.
+// Passes crash-report calls to CrashReports unchanged. The services only create it.
 #include "services/boot/i_crash_report_manager.h"
 
 class CrashReportManager final : public ICrashReportManager {

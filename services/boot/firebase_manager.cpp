@@ -59,9 +59,9 @@ void FirebaseManager::Initialize() {
     if (S().status != FirebaseInitializeStatus::None) return;
     S().status = FirebaseInitializeStatus::Initializing;
     const int generation = s_generation;
-    sdk::FirebaseApp::CheckAndFixDependenciesAsync([generation](sdk::DependencyStatus result) {
+    sdk::FirebaseCore::CheckDependencies([generation](sdk::DependencyCheck result) {
         Finish(generation,
-               result == sdk::DependencyStatus::Available ? FirebaseInitializeStatus::Initialized
+               result == sdk::DependencyCheck::Available ? FirebaseInitializeStatus::Initialized
                                                           : FirebaseInitializeStatus::InitializeError,
                sdk::ToString(result));
     });
@@ -83,5 +83,5 @@ bool FirebaseManager::RemoveOnInitializeFinish(engine::EventToken token) {
     return S().onInitializeFinish.Remove(token);
 }
 
-int FirebaseManager::LogLevel() { return sdk::FirebaseApp::LogLevel(); }
-void FirebaseManager::SetLogLevel(int level) { sdk::FirebaseApp::SetLogLevel(level); }
+int FirebaseManager::LogLevel() { return sdk::FirebaseCore::LogLevel(); }
+void FirebaseManager::SetLogLevel(int level) { sdk::FirebaseCore::SetLogLevel(level); }

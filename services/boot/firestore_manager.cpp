@@ -6,6 +6,6 @@ void FirestoreManager::GetDocumentFromFireStore(
     const std::string& collection, const std::string& document,
     const std::string& documentIdentifier, std::function<void(const std::string&)> onValuesReceived,
     bool forceServer) {
-    sdk::Firestore::GetDocument(collection, document, documentIdentifier, forceServer,
+    sdk::DocumentStore::Request(collection, document, documentIdentifier, forceServer,
                                 std::move(onValuesReceived));
 }

@@ -12,36 +12,6 @@ namespace GameMechBehaviours::MiniGames {
 ENGINE_REGISTER_COMPONENT(FatherCandidateBehaviour);
 ENGINE_REGISTER_COMPONENT(WrongItemHandler);
 
-void FatherCandidateBehaviour::ClipboardContext::Reflect(engine::Fields& f) {
-    f.Field("Board", Board);
-    f.Field("Yes", Yes);
-    f.Field("No", No);
-}
-
-void FatherCandidateBehaviour::ClipboardContext::Stamp(bool yes) {
-    engine::GameObject* board = Board.get();
-    if (!board) return;
-    engine::Ref<engine::GameObject> mark = yes ? Yes : No;
-    engine::Ref<engine::GameObject> boardRef = Board;
-    engine::Tween::DelayedCall(board, kMarkDelay, [this, mark, boardRef] {
-        if (auto* m = mark.get()) m->SetActive(true);
-        if (boardRef.get()) Pass();
-    });
-}
-
-void FatherCandidateBehaviour::ClipboardContext::Pass() {
-    if (auto* board = Board.get())
-        engine::Tween::MoveLocalZ(board, kAwayDepth, kSlideSeconds).SetDelay(kPassDelay);
-}
-
-void FatherCandidateBehaviour::ClipboardContext::ComeIn() {
-    engine::GameObject* board = Board.get();
-    if (!board) return;
-    board->SetActive(true);
-    board->transform()->set_localPosition({0.f, 0.f, kAwayDepth});
-    engine::Tween::MoveLocalZ(board, 0.f, kSlideSeconds).SetDelay(kComeInDelay);
-}
-
 void FatherCandidateBehaviour::RegisterOperations(
     engine::Operations<FatherCandidateBehaviour>& ops) {
     ops.Add("Animate", &FatherCandidateBehaviour::Animate);
@@ -82,9 +52,9 @@ void FatherCandidateBehaviour::Out(const engine::Vector3& position, std::functio
         engine::Tween::RotateAround(body->gameObject(), {0.f, 1.f, 0.f}, -3.f * position.x,
                                     kTurnSeconds)
             .SetDelay(kTurnDelay);
-    engine::Tween::Move(self, position, kWalkSeconds)
-        .SetDelay(kLeaveDelay)
-        .SetOnComplete([this] { gameObject()->SetActive(false); });
+    engine::Tween::Move(self, position, kWalkSeconds).SetDelay(kLeaveDelay).SetOnComplete([this] {
+        gameObject()->SetActive(false);
+    });
 }
 
 void ItemStage::Reflect(engine::Fields& f) {

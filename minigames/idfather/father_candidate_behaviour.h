@@ -8,6 +8,7 @@
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "minigames/common/desk_clipboard.h"
 
 namespace engine {
 class Animator;
@@ -33,22 +34,8 @@ public:
     static constexpr float kTurnSeconds = 0.5f;
     static constexpr float kLeaveDelay = 2.f;
 
-    struct ClipboardContext {
-        static constexpr float kMarkDelay = 0.33f;
-        static constexpr float kSlideSeconds = 0.5f;
-        static constexpr float kPassDelay = 1.f;
-        static constexpr float kComeInDelay = 1.5f;
-        static constexpr float kAwayDepth = 2.f;
-
-        engine::Ref<engine::GameObject> Board;
-        engine::Ref<engine::GameObject> Yes;
-        engine::Ref<engine::GameObject> No;
-
-        void Stamp(bool yes);
-        void Pass();
-        void ComeIn();
-        void Reflect(engine::Fields& f);
-    };
+    // The desk's clipboard, shared with the other stamping desks.
+    using ClipboardContext = DeskClipboard;
 
     ClipboardContext Clipboard;
     bool IsRealFather = false;

@@ -22,7 +22,7 @@
 #include "engine/ui/button.h"
 #include "minigames/idfather/father_candidate_behaviour.h"
 #include "minigames/idfather/id_father_minigame_manager.h"
-#include "minigames/idfather/stamp_controller.h"
+#include "minigames/common/stamp_controller.h"
 #include "minigames/idfather/stamp_manager.h"
 #include "minigames/testing/desk_reader.h"
 

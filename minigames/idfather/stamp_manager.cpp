@@ -6,25 +6,15 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "minigames/common/stamp_controller.h"
 #include "minigames/idfather/father_candidate_behaviour.h"
 #include "minigames/idfather/id_father_minigame_manager.h"
-#include "minigames/idfather/stamp_controller.h"
 
 namespace GameMechBehaviours::MiniGames {
 
 ENGINE_REGISTER_COMPONENT(StampManager);
 
 namespace {
-void ScaleButton(engine::Button* button, float to, engine::Ease ease) {
-    if (!button) return;
-    engine::Tween::Scale(button->gameObject(), {to, to, to}, StampManager::DecisionButtons::kScaleSeconds)
-        .SetEase(ease);
-}
-
-void SetInteractable(const engine::Ref<engine::Button>& button, bool value) {
-    if (auto* b = button.get()) b->set_interactable(value);
-}
-
 engine::Vector3 PositionOf(const engine::Ref<engine::Transform>& anchor) {
     if (auto* t = anchor.get()) return t->position();
     return {0.f, 0.f, 0.f};
@@ -35,38 +25,6 @@ void StampManager::FatherPositions::Reflect(engine::Fields& f) {
     f.Field("Standing", Standing);
     f.Field("Real", Real);
     f.Field("Fake", Fake);
-}
-
-void StampManager::DecisionButtons::Reflect(engine::Fields& f) {
-    f.Field("RealButton", RealButton);
-    f.Field("FakeButton", FakeButton);
-}
-
-void StampManager::DecisionButtons::Construct() {
-    for (auto* button : {RealButton.get(), FakeButton.get()})
-        if (button) button->onClick.AddListener([this] { Hide(); });
-}
-
-void StampManager::DecisionButtons::Show() {
-    Enable();
-    ScaleButton(RealButton.get(), 1.f, engine::Ease::OutBack);
-    ScaleButton(FakeButton.get(), 1.f, engine::Ease::OutBack);
-}
-
-void StampManager::DecisionButtons::Hide() {
-    Disable();
-    ScaleButton(RealButton.get(), 0.f, engine::Ease::InBack);
-    ScaleButton(FakeButton.get(), 0.f, engine::Ease::InBack);
-}
-
-void StampManager::DecisionButtons::Enable() {
-    SetInteractable(RealButton, true);
-    SetInteractable(FakeButton, true);
-}
-
-void StampManager::DecisionButtons::Disable() {
-    SetInteractable(RealButton, false);
-    SetInteractable(FakeButton, false);
 }
 
 void StampManager::RegisterOperations(engine::Operations<StampManager>& ops) {
@@ -120,7 +78,8 @@ void StampManager::Stamp(bool decision) {
     const char* trigger = decision ? (isReal ? "TrueFatherTrueChoice" : "WrongFatherTrueChoice")
                                    : (isReal ? "TrueFatherWrongChoice" : "WrongFatherWrongChoice");
     const auto& anchor = decision ? _fatherPositions.Real : _fatherPositions.Fake;
-    candidate->Out(PositionOf(anchor), [this] { IterateFather(); }, trigger);
+    candidate->Out(
+        PositionOf(anchor), [this] { IterateFather(); }, trigger);
 
     auto* items = _wrongItemHandler.get();
     auto* feedback = _feedBackAnimator.get();

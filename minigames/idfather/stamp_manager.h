@@ -6,6 +6,7 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
+#include "minigames/common/stamp_decision_buttons.h"
 
 namespace engine {
 class Animator;
@@ -29,20 +30,8 @@ public:
         void Reflect(engine::Fields& f);
     };
 
-    struct DecisionButtons {
-        static constexpr float kScaleSeconds = 0.25f;
-
-        engine::Ref<engine::Button> RealButton;
-        engine::Ref<engine::Button> FakeButton;
-
-        // Every press hides both buttons.
-        void Construct();
-        void Show();
-        void Hide();
-        void Enable();
-        void Disable();
-        void Reflect(engine::Fields& f);
-    };
+    // The desk's button pair, shared with the other stamping desks.
+    using DecisionButtons = StampDecisionButtons;
 
     void Initialize(std::vector<engine::Ref<FatherCandidateBehaviour>> fatherCandidates,
                     engine::Ref<WrongItemHandler> wrongItemHandler);

@@ -1,4 +1,4 @@
-#include "minigames/idfather/stamp_controller.h"
+#include "minigames/common/stamp_controller.h"
 
 #include "core/feedback/vibration_manager.h"
 #include "engine/anim/animator.h"

@@ -334,6 +334,28 @@ TEST(DodgeThiefFaults, ALevelWithoutAThiefIsLoggedAndNotPlayed) {
     EXPECT_FALSE(game->InputListener()->gameObject()->activeSelf());
 }
 
+TEST(DodgeThiefFaults, AThiefWithoutLimbsIsLogged) {
+    engine::testing::TestWorld tw;
+    Json doc = ReadContent("templates/dodgethief/level_horizontal.json");
+    std::function<void(Json&)> strip = [&](Json& o) {
+        if (o.contains("components"))
+            for (auto& c : o["components"])
+                if (c["type"] == "ThiefBodyController")
+                    c["fields"]["_bodyPartBehaviours"] = Json::array();
+        if (o.contains("children"))
+            for (auto& k : o["children"]) strip(k);
+    };
+    strip(doc["template"]);
+    engine::Content::AddTemplate("test/dodgethief_nolimbs.json", doc);
+    auto* game = engine::Instantiate<DodgeThiefMinigameManager>(
+        engine::TemplateRef{MiniGameWithLevels({"test/dodgethief_nolimbs.json"})});
+    ASSERT_NE(game, nullptr);
+    engine::testing::ExpectError expected("the thief has no limbs");
+    game->ActivateMiniGame(0, false);
+    tw.StepSeconds(1);
+    EXPECT_TRUE(game->CurrentLevel()->_thiefBodyController->_bodyPartBehaviours.empty());
+}
+
 TEST(DodgeThiefFaults, NoLevelTemplatesIsLoggedAndBuildsNothing) {
     engine::testing::TestWorld tw;
     auto* game =

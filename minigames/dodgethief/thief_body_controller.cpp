@@ -3,6 +3,7 @@
 #include "core/feedback/vibration_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -54,6 +55,8 @@ void ThiefBodyController::Initialize(DodgeThiefTapInputListener* tapInputListene
     _inputListener = engine::Ref<DodgeThiefTapInputListener>(tapInputListener);
     IsCaught = false;
     Animator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
+    if (_bodyPartBehaviours.empty())
+        engine::Log::Error("ThiefBodyController {}: the thief has no limbs to pose", name());
     for (auto& l : _bodyPartBehaviours) {
         auto* limb = l.get();
         if (!limb) continue;

@@ -3,6 +3,7 @@
 #include "engine/content/reflect.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "minigames/handledates/disco_light_behaviour.h"
 #include "minigames/handledates/handle_dates_camera_follower.h"
@@ -15,6 +16,16 @@
 namespace GameMechBehaviours::MiniGames {
 
 ENGINE_REGISTER_COMPONENT(HandleDatesLevelManager);
+
+namespace {
+bool ActiveWithin(engine::Transform* t, engine::Transform* root) {
+    for (; t; t = t->parent()) {
+        if (!t->gameObject()->activeSelf()) return false;
+        if (t == root) return true;
+    }
+    return true;
+}
+}  // namespace
 
 void HandleDatesLevelManager::Reflect(engine::Fields& f) {
     // A skybox is a material or none; the reflection has no optional, so it is read by hand.
@@ -52,8 +63,10 @@ void HandleDatesLevelManager::Initialize(
     HandleDatesInputManager* inputManager, engine::Camera* camera,
     HandleDatesChatInteractionController* chatInteractionController) {
     NPC_Characters.clear();
-    for (auto* npc : gameObject()->GetComponentsInChildren<HandleDatesNPCBehaviour>())
-        NPC_Characters.emplace_back(npc);
+    // The level is built while the minigame is still inactive: what counts is whether the
+    // extra is switched on within the level.
+    for (auto* npc : gameObject()->GetComponentsInChildren<HandleDatesNPCBehaviour>(true))
+        if (ActiveWithin(npc->transform(), transform())) NPC_Characters.emplace_back(npc);
     _chatInteractionController =
         engine::Ref<HandleDatesChatInteractionController>(chatInteractionController);
     if (MeetAreas.empty())

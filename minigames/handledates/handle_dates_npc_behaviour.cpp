@@ -60,7 +60,11 @@ void HandleDatesNPCBehaviour::Initialize() {
             overrides.emplace_back(clip, clip);
     }
     overrideController->ApplyOverrides(overrides);
+    // A new controller starts from its parameters' defaults: the offset drawn above is carried
+    // over, or every standing extra would move in step again.
+    const float offset = animator->GetFloat("CycleOffset");
     animator->set_runtimeAnimatorController(overrideController);
+    animator->SetFloat("CycleOffset", offset);
 }
 
 }  // namespace GameMechBehaviours::MiniGames

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,16 +12,21 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/particle_system.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/image.h"
 #include "minigames/handledates/disco_light_behaviour.h"
+#include "minigames/handledates/handle_dates_camera_follower.h"
 #include "minigames/handledates/handle_dates_chat_interaction_controller.h"
 #include "minigames/handledates/handle_dates_input_manager.h"
 #include "minigames/handledates/handle_dates_level_manager.h"
 #include "minigames/handledates/handle_dates_meet_area.h"
 #include "minigames/handledates/handle_dates_minigame_manager.h"
+#include "minigames/handledates/handle_dates_npc_behaviour.h"
 #include "minigames/handledates/handle_dates_partner_behaviour.h"
 #include "minigames/handledates/handle_dates_playboy_controller.h"
 #include "minigames/handledates/handle_dates_special_gift.h"
@@ -418,6 +424,94 @@ TEST_F(HandleDatesTest, AWonAreaStartsNoSecondDate) {
     EXPECT_FALSE(Playboy()->inputDisabled);
     tw.StepSeconds(1.0);
     EXPECT_TRUE(chat->IsFinished);
+}
+
+TEST_F(HandleDatesTest, EveryAuthoredLevelHasWhatTheDatesNeed) {
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        Start(index);
+        auto* playboy = Playboy();
+        ASSERT_NE(playboy, nullptr);
+        EXPECT_NE(playboy->Body(), nullptr);
+        EXPECT_NE(playboy->PlayerAnimator(), nullptr);
+        EXPECT_NE(playboy->Flower(), nullptr);
+        EXPECT_FALSE(playboy->Flower()->activeSelf());
+        EXPECT_TRUE(playboy->BodyMesh);
+        EXPECT_TRUE(playboy->EyeViewTransform);
+        EXPECT_EQ(playboy->CameraFollow(),
+                  game->MiniGameCamera()->GetComponent<HandleDatesCameraFollower>());
+        ASSERT_GE(Areas(), 2);
+        for (int i = 0; i < Areas(); ++i) {
+            auto* area = Area(i);
+            ASSERT_NE(area, nullptr);
+            EXPECT_TRUE(area->IsEnable);
+            EXPECT_GE(area->ChatSpeeches.size(), 2u);
+            for (auto& speech : area->ChatSpeeches) {
+                EXPECT_FALSE(speech.PositiveOption.empty());
+                EXPECT_FALSE(speech.NegativeOption.empty());
+            }
+            EXPECT_TRUE(area->Sign);
+            EXPECT_TRUE(area->SlapViewFocusCenter);
+            auto* collider = area->GetComponent<engine::Collider>();
+            ASSERT_NE(collider, nullptr);
+            EXPECT_TRUE(collider->isTrigger());
+            auto* partner = area->PartnerBehaviour.get();
+            ASSERT_NE(partner, nullptr);
+            EXPECT_TRUE(partner->EyeViewHeight && partner->LookAtTransform &&
+                        partner->LoveParticle && partner->HeartBrokenParticle &&
+                        partner->PartnerAnimator);
+            EXPECT_EQ(partner->PlayboyController.get(), playboy);
+        }
+        EXPECT_NE(Level()->GetComponentInChildren<HandleDatesSpecialGift>(), nullptr);
+        EXPECT_GE(Level()->NPC_Characters.size(), 3u);
+        EXPECT_EQ(Level()->IsHavingDiscoLight, index == 1);
+        tw.world().Destroy(game->gameObject());
+        tw.StepFrame();
+    }
+}
+
+TEST_F(HandleDatesTest, CrowdExtrasStartOutOfStepSitOrPlayTheirOwnIdles) {
+    Start();
+    int sitting = 0, standing = 0;
+    for (auto& ref : Level()->NPC_Characters) {
+        auto* npc = ref.get();
+        auto* animator = npc->GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr);
+        const float offset = animator->GetFloat("CycleOffset");
+        EXPECT_GE(offset, 0.1f);
+        EXPECT_LE(offset, 1.f);
+        if (npc->StartingStyle == StartingStyle::Sitting) {
+            ++sitting;
+            EXPECT_TRUE(animator->GetBool("Sit"));
+            continue;
+        }
+        ++standing;
+        EXPECT_FALSE(animator->GetBool("Sit"));
+        std::vector<std::string> idles;
+        for (auto& clip : npc->IdleAnims) idles.push_back(clip.name);
+        // Every idle clip now plays one of the extra's own; the others play themselves.
+        for (const auto& clip : animator->runtimeAnimatorController()->animationClips()) {
+            const bool own = std::find(idles.begin(), idles.end(), clip.name) != idles.end();
+            EXPECT_TRUE(own || clip.name == "crowd_sit") << clip.name;
+        }
+    }
+    EXPECT_GT(sitting, 0);
+    EXPECT_GT(standing, 0);
+}
+
+TEST_F(HandleDatesTest, AnEmptyDateOrASlapWithNoDateRunningIsReported) {
+    Start();
+    {
+        engine::testing::ExpectError expected("a date with no exchanges");
+        chat->FillChat({}, false);
+    }
+    EXPECT_TRUE(chat->IsFinished);
+    {
+        engine::testing::ExpectError expected("a slap with no date running");
+        Level()->OnFailDates();
+    }
+    tw.StepSeconds(1.0);
+    EXPECT_GE(popupAt, 0) << "the slap still ends the level";
 }
 
 }  // namespace

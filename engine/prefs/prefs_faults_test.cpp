@@ -243,15 +243,17 @@ TEST_F(PrefsFaults, AValueThatMovedOnInTheFileIsNotOverwritten) {
     EXPECT_EQ(reopened->GetInt(kSessions, -1), 58);
 }
 
-TEST_F(PrefsFaults, ZeroLengthFileIsLogged) {
-    engine::testing::ExpectError expected("is an empty file (0 bytes): it holds no saved values");
+// What a first start killed before its first commit leaves behind: reported, then used as a
+// fresh store without an error, as the next start must.
+TEST_F(PrefsFaults, ZeroLengthFileIsLoggedAndUsedAsAFreshStore) {
     std::ofstream(path_, std::ios::binary).flush();
     ASSERT_EQ(fs::file_size(path_), 0u);
     LogCapture log;
     auto store = PrefsStore::Open(path_);
     EXPECT_FALSE(store->in_memory());
-    EXPECT_TRUE(log.Contains("empty file"));
+    EXPECT_TRUE(log.Contains("is an empty file (0 bytes): it holds no saved values"));
     EXPECT_TRUE(log.Contains(path_));
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     store->SetInt(kLevel, 1);
     store.reset();
     EXPECT_EQ(PrefsStore::Open(path_)->GetInt(kLevel, -1), 1);

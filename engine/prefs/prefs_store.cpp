@@ -340,8 +340,10 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path,
     store->options_ = options;
     store->fileBacked_ = !options.readOnly;
 
+    // SQLite makes the file empty and writes it at the first commit, so a first start that was
+    // killed before saving anything leaves one: worth a word, not an error.
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
-        Log::Error("Prefs: {} is an empty file (0 bytes): it holds no saved values", path);
+        Log::Warning("Prefs: {} is an empty file (0 bytes): it holds no saved values", path);
 
     Failure failure = Failure::None;
     std::string cause;

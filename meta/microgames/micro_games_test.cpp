@@ -24,7 +24,8 @@ namespace Micro = GameMechBehaviours::MicroGames;
 
 // A micro-game template with no art: its kind, its class and a few fields.
 std::string MicroTemplate(const std::string& name, const std::string& type,
-                          const std::string& microKind, engine::Json fields = engine::Json::object()) {
+                          const std::string& microKind,
+                          engine::Json fields = engine::Json::object()) {
     fields["_microGameType"] = microKind;
     fields["_useFog"] = true;
     fields["_fogColor"] = "#ff0000";
@@ -33,7 +34,10 @@ std::string MicroTemplate(const std::string& name, const std::string& type,
     components.push_back({{"type", type}, {"fields", fields}});
     if (type != "WheelOfFortuneManager") {
         components[0]["fields"]["_animator"] = ".";
+        components[0]["fields"]["_animEventTrigger"] = ".";
         components.push_back({{"type", "RecordingAnimator"}, {"fields", engine::Json::object()}});
+        components.push_back(
+            {{"type", "AnimEventTriggerDetector"}, {"fields", engine::Json::object()}});
     }
     engine::Json root{{"name", name}, {"active", false}, {"components", components}};
     const std::string path = "templates/testgame/micro_" + name + ".json";
@@ -51,7 +55,8 @@ struct Flow {
         Host::FrontMicroGameFinished.Add([this](MiniGameTypes) { ++frontFinished; });
         Host::EndMicroGameStarted.Add([this](MiniGameTypes) { ++endStarted; });
         Host::EndMicroGameFinished.Add([this](MiniGameTypes) { ++endFinished; });
-        Host::MiniGameFinished.Add([this](MiniGameTypes, const Managers::MiniGameResult&) { ++finished; });
+        Host::MiniGameFinished.Add(
+            [this](MiniGameTypes, const Managers::MiniGameResult&) { ++finished; });
         Managers::LevelManager::LevelSessionStarted.Add([this] { ++levelStarted; });
     }
 };
@@ -226,16 +231,26 @@ INSTANTIATE_TEST_SUITE_P(
     Gates, MicroGameGateTest,
     ::testing::Values(
         // SlapKing has an item still locked at first run; NotTheFather has no items at all.
-        GateCase{"open2D", false, true, true, false, true, MiniGameTypes::SlapKing, 50, 100, true, true, true},
-        GateCase{"open3D", false, true, false, true, false, MiniGameTypes::SlapKing, 50, 100, true, true, true},
-        GateCase{"restarted", true, true, true, true, true, MiniGameTypes::SlapKing, 50, 100, false, false, false},
-        GateCase{"noItems", false, false, true, true, true, MiniGameTypes::SlapKing, 50, 100, false, false, true},
-        GateCase{"2DCardFor3D", false, true, false, true, true, MiniGameTypes::SlapKing, 50, 100, false, false, true},
-        GateCase{"3DCardFor2D", false, true, true, false, false, MiniGameTypes::SlapKing, 50, 100, false, false, true},
-        GateCase{"nothingLocked", false, true, true, true, true, MiniGameTypes::NotTheFather, 50, 100, false, false, true},
-        GateCase{"noPrice", false, true, true, false, true, MiniGameTypes::SlapKing, 0, 100, true, false, true},
-        GateCase{"tooPoor", false, true, true, false, true, MiniGameTypes::SlapKing, 150, 100, true, false, true},
-        GateCase{"justEnough", false, true, true, false, true, MiniGameTypes::SlapKing, 100, 100, true, true, true}),
+        GateCase{"open2D", false, true, true, false, true, MiniGameTypes::SlapKing, 50, 100, true,
+                 true, true},
+        GateCase{"open3D", false, true, false, true, false, MiniGameTypes::SlapKing, 50, 100, true,
+                 true, true},
+        GateCase{"restarted", true, true, true, true, true, MiniGameTypes::SlapKing, 50, 100, false,
+                 false, false},
+        GateCase{"noItems", false, false, true, true, true, MiniGameTypes::SlapKing, 50, 100, false,
+                 false, true},
+        GateCase{"2DCardFor3D", false, true, false, true, true, MiniGameTypes::SlapKing, 50, 100,
+                 false, false, true},
+        GateCase{"3DCardFor2D", false, true, true, false, false, MiniGameTypes::SlapKing, 50, 100,
+                 false, false, true},
+        GateCase{"nothingLocked", false, true, true, true, true, MiniGameTypes::NotTheFather, 50,
+                 100, false, false, true},
+        GateCase{"noPrice", false, true, true, false, true, MiniGameTypes::SlapKing, 0, 100, true,
+                 false, true},
+        GateCase{"tooPoor", false, true, true, false, true, MiniGameTypes::SlapKing, 150, 100, true,
+                 false, true},
+        GateCase{"justEnough", false, true, true, false, true, MiniGameTypes::SlapKing, 100, 100,
+                 true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- closing ----------------------------------------------------------------------------------

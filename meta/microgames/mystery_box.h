@@ -6,6 +6,9 @@ namespace GameMechBehaviours::MicroGames {
 
 class MysteryBox : public ItemOfferMicroGame {
     ENGINE_COMPONENT(MysteryBox)
+protected:
+    void HandleRewardedButtonEvent() override;
+    void HandleNoThanksButtonEvent() override;
 };
 
 }  // namespace GameMechBehaviours::MicroGames

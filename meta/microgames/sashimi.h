@@ -6,6 +6,9 @@ namespace GameMechBehaviours::MicroGames {
 
 class Sashimi : public ItemOfferMicroGame {
     ENGINE_COMPONENT(Sashimi)
+protected:
+    void HandleRewardedButtonEvent() override;
+    void HandleNoThanksButtonEvent() override;
 };
 
 }  // namespace GameMechBehaviours::MicroGames

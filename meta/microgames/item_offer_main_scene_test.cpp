@@ -26,7 +26,7 @@
 #include "engine/testing/test_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "meta/microgames/mystery_box.h"
+#include "core/meta_services/mystery_box.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "meta/microgames/item_offer_micro_game.h"
-#include "meta/microgames/sashimi_with_money.h"
+#include "core/meta_services/item_offer_micro_game.h"
+#include "core/meta_services/sashimi_with_money.h"
 
 namespace {
 

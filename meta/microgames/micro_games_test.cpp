@@ -10,10 +10,10 @@
 #include "engine/content/content.h"
 #include "engine/render/render_settings.h"
 #include "engine/testing/recording_animator.h"
-#include "meta/microgames/mystery_box.h"
-#include "meta/microgames/sashimi.h"
-#include "meta/microgames/sashimi_with_money.h"
-#include "meta/microgames/wheel_of_fortune_manager.h"
+#include "core/meta_services/mystery_box.h"
+#include "core/meta_services/sashimi.h"
+#include "core/meta_services/sashimi_with_money.h"
+#include "core/meta_services/wheel_of_fortune_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "meta/microgames/sashimi_with_money.h"
+#include "core/meta_services/sashimi_with_money.h"
 
 #include <string>
 

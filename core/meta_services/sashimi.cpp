@@ -1,4 +1,4 @@
-#include "meta/microgames/sashimi.h"
+#include "core/meta_services/sashimi.h"
 
 #include "services/analytics/bc_analytics_utility.h"
 

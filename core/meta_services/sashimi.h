@@ -1,11 +1,11 @@
 #pragma once
-// A mystery box: a rewarded ad opens it and wins the minigame's next item.
-#include "meta/microgames/item_offer_micro_game.h"
+// An item offer: a rewarded ad wins the minigame's next item.
+#include "core/meta_services/item_offer_micro_game.h"
 
 namespace GameMechBehaviours::MicroGames {
 
-class MysteryBox : public ItemOfferMicroGame {
-    ENGINE_COMPONENT(MysteryBox)
+class Sashimi : public ItemOfferMicroGame {
+    ENGINE_COMPONENT(Sashimi)
 protected:
     void HandleRewardedButtonEvent() override;
     void HandleNoThanksButtonEvent() override;

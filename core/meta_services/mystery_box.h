@@ -1,11 +1,11 @@
 #pragma once
-// An item offer: a rewarded ad wins the minigame's next item.
-#include "meta/microgames/item_offer_micro_game.h"
+// A mystery box: a rewarded ad opens it and wins the minigame's next item.
+#include "core/meta_services/item_offer_micro_game.h"
 
 namespace GameMechBehaviours::MicroGames {
 
-class Sashimi : public ItemOfferMicroGame {
-    ENGINE_COMPONENT(Sashimi)
+class MysteryBox : public ItemOfferMicroGame {
+    ENGINE_COMPONENT(MysteryBox)
 protected:
     void HandleRewardedButtonEvent() override;
     void HandleNoThanksButtonEvent() override;

@@ -1,7 +1,7 @@
 #pragma once
 // The item offer that asks a price in primary money instead of an ad: it opens only for a
 // minigame that names a price and a player who can pay it.
-#include "meta/microgames/sashimi.h"
+#include "core/meta_services/sashimi.h"
 
 namespace GameMechBehaviours::MicroGames {
 

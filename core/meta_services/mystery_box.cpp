@@ -1,4 +1,4 @@
-#include "meta/microgames/mystery_box.h"
+#include "core/meta_services/mystery_box.h"
 
 #include "services/analytics/bc_analytics_utility.h"
 

@@ -1,4 +1,4 @@
-#include "meta/microgames/item_offer_micro_game.h"
+#include "core/meta_services/item_offer_micro_game.h"
 
 #include <vector>
 

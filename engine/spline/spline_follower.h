@@ -14,10 +14,10 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/spline/spline.h"
 
 namespace engine {
 
-class Spline;
 
 class SplineFollower : public Script {
     ENGINE_COMPONENT(SplineFollower)

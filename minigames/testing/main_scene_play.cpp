@@ -90,8 +90,9 @@ int PlayListPosition(const std::string& code) {
     return -1;
 }
 
-bool MainScenePlay::StartAt(const std::string& code) {
+bool MainScenePlay::StartAt(const std::string& code, const std::function<void()>& saved) {
     engine::PlayerPrefs::UseInMemory();
+    if (saved) saved();
     const int position = PlayListPosition(code);
     EXPECT_GE(position, 0) << code << " has no place in the play list";
     if (position < 0) return false;

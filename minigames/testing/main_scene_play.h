@@ -21,8 +21,9 @@ class MainScenePlay {
 public:
     explicit MainScenePlay(engine::testing::TestWorld& tw) : tw_(tw) {}
 
-    // Saves the first place of `code` as the current level and builds the main scene.
-    bool StartAt(const std::string& code);
+    // Saves the first place of `code` as the current level and builds the main scene;
+    // `saved`, when given, stores what else the player has saved before the scene starts.
+    bool StartAt(const std::string& code, const std::function<void()>& saved = {});
 
     // Down and up on an object found by name or path, as a script's `tap` line.
     void Tap(const std::string& target);

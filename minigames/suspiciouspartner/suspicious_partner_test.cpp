@@ -390,23 +390,23 @@ protected:
     }
 };
 
-TEST_F(SuspiciousPartnerItemTest, TheSelectedItemShowsItsObject) {
+TEST_F(SuspiciousPartnerItemTest, TheSelectedItemShowsItsLens) {
     Select(1);
     Start(0);
-    EXPECT_FALSE(At("Room/Rewarded/Flowers")->activeSelf());
-    EXPECT_TRUE(At("Room/Rewarded/Teddy")->activeSelf());
+    EXPECT_FALSE(At("LensRoot/Lens/ClassicLens")->activeSelf());
+    EXPECT_TRUE(At("LensRoot/Lens/GoldenLens")->activeSelf());
 }
 
 TEST_F(SuspiciousPartnerItemTest, TooFewRewardedObjectsAreLoggedAndNoneShows) {
     Select(1);
     const std::string path = Edited([](Json& root) {
         Fields(root, "SuspiciousPartner_MiniGame")["RewardedGameObjectsHideable"]["Object"] =
-            Json::array({"./Room/Rewarded/Flowers"});
+            Json::array({"./LensRoot/Lens/ClassicLens"});
     });
     engine::testing::ExpectError expected("no rewarded object for item 1 (1 objects)");
     Start(0, path);
-    EXPECT_FALSE(At("Room/Rewarded/Flowers")->activeSelf());
-    EXPECT_FALSE(At("Room/Rewarded/Teddy")->activeSelf());
+    EXPECT_FALSE(At("LensRoot/Lens/ClassicLens")->activeSelf());
+    EXPECT_FALSE(At("LensRoot/Lens/GoldenLens")->activeSelf());
 }
 
 TEST(UVLightBehaviourTest, HeldItTurnsAndLightsLetGoItTurnsBack) {

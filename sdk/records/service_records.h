@@ -8,6 +8,8 @@
 //
 // Text that is not valid UTF-8 is written with replacement characters; a value marked
 // Redacted() is written as "<redacted>". Without a folder (tests) the lines are kept in memory.
+// Records are made on the main thread, where the frame and the clock are read; a stand-in that
+// answers on a worker thread records its answer before handing it over.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>

@@ -11,6 +11,8 @@
 #include "core/game/game_manager.h"
 #include "core/game/rewarded_object_manager.h"
 #include "core/levels/micro_game_system_manager.h"
+#include "core/meta_services/item_offer_micro_game.h"
+#include "core/meta_services/sashimi_with_money.h"
 #include "core/testing/mini_game_scene.h"
 #include "engine/content/content.h"
 #include "engine/haptics/haptics.h"
@@ -20,8 +22,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "core/meta_services/item_offer_micro_game.h"
-#include "core/meta_services/sashimi_with_money.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include "core/levels/level_manager.h"
 #include "core/levels/micro_game_system_manager.h"
 #include "core/levels/mini_game_system_manager.h"
+#include "core/meta_services/mystery_box.h"
+#include "core/meta_services/sashimi.h"
+#include "core/meta_services/sashimi_with_money.h"
+#include "core/meta_services/wheel_of_fortune_manager.h"
 #include "core/testing/mini_game_scene.h"
 #include "core/ui/popups/rewarded_option_popup_ui.h"
 #include "engine/content/content.h"
 #include "engine/render/render_settings.h"
 #include "engine/testing/recording_animator.h"
-#include "core/meta_services/mystery_box.h"
-#include "core/meta_services/sashimi.h"
-#include "core/meta_services/sashimi_with_money.h"
-#include "core/meta_services/wheel_of_fortune_manager.h"
 
 namespace {
 

@@ -415,6 +415,21 @@ TEST_F(CheaterInspectorTest, EveryAuthoredTargetCanBeCaughtOnlyWhileItsClipShows
     }
 }
 
+TEST_F(CheaterInspectorTest, TheOtherEnvironmentsAreWonByPhotographingTheirTargets) {
+    for (int index : {1, 2}) {
+        SCOPED_TRACE(index);
+        finishedAt = -1;
+        Start(index);
+        auto targets =
+            gameplay->CurrentEnvironment()->GetComponentsInChildren<CheaterInspector_Capturables>();
+        ASSERT_GE(targets.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) Photograph(targets[i]);
+        ASSERT_TRUE(StepUntil([&] { return finishedAt >= 0; }, 3.5));
+        EXPECT_TRUE(finishedOk);
+        game->gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(CheaterInspectorTest, TheFloatEventSwitchesTheColliderAtOneHalf) {
     Start(0);
     auto* target = Target("Partner");

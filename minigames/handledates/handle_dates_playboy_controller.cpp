@@ -24,6 +24,16 @@ namespace GameMechBehaviours::MiniGames {
 
 ENGINE_REGISTER_COMPONENT(HandleDatesPlayboyController);
 
+namespace {
+// Turns about world up only: the two stand upright whatever the heights of the points they face.
+void FaceOnGround(engine::Transform* who, const engine::Transform* target) {
+    engine::Vector3 at = target->position();
+    at.y = who->position().y;
+    if (engine::Vec3::Distance(at, who->position()) < 1e-4f) return;
+    who->LookAt(at);
+}
+}  // namespace
+
 void HandleDatesPlayboyController::Reflect(engine::Fields& f) {
     f.Field("_playerAnimator", _playerAnimator);
     f.Field("_body", _body);
@@ -159,9 +169,9 @@ void HandleDatesPlayboyController::OnTriggerEnter(engine::Collider* other) {
         SetMode(PlayboyMode::Idle);
         inputDisabled = true;
         auto* partner = area->PartnerBehaviour.get();
-        if (partner && EyeViewTransform) partner->transform()->LookAt(EyeViewTransform.get());
+        if (partner && EyeViewTransform) FaceOnGround(partner->transform(), EyeViewTransform.get());
         if (partner && partner->LookAtTransform)
-            transform()->LookAt(partner->LookAtTransform.get());
+            FaceOnGround(transform(), partner->LookAtTransform.get());
         area->IsEnable = false;
         StartDate(partner, area);
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "core/game/game_config.h"
 #include "engine/anim/animator.h"
 #include "engine/content/content.h"
@@ -414,6 +416,23 @@ TEST_F(HandleDatesTest, MeetingAnAreaMidDragStopsThePlayboyUntilTheDateIsWonAndA
     dpad->OnDragging.Raise({1, 0, 0});
     tw.StepSeconds(0.2);
     EXPECT_GT(Playboy()->transform()->position().x, stopped.x + 0.5f);
+}
+
+TEST_F(HandleDatesTest, AtAMeetingTheTwoTurnToEachOtherStandingUpright) {
+    Start();
+    Playboy()->transform()->set_position({-1.f, 0.f, 6.5f});
+    Meet(0);
+    auto* partner = Area(0)->PartnerBehaviour->transform();
+    auto* playboy = Playboy()->transform();
+    for (auto* who : {partner, playboy})
+        EXPECT_GT(glm::dot(who->rotation() * engine::Vec3::up, engine::Vec3::up), 0.9999f);
+    auto flat = [](engine::Vector3 v) { return engine::Vec3::Normalized({v.x, 0.f, v.z}); };
+    EXPECT_GT(glm::dot(playboy->rotation() * engine::Vec3::forward,
+                       flat(partner->position() - playboy->position())),
+              0.999f);
+    EXPECT_GT(glm::dot(partner->rotation() * engine::Vec3::forward,
+                       flat(playboy->position() - partner->position())),
+              0.999f);
 }
 
 TEST_F(HandleDatesTest, AWonAreaStartsNoSecondDate) {

@@ -18,7 +18,6 @@
 
 namespace engine {
 
-
 class SplineFollower : public Script {
     ENGINE_COMPONENT(SplineFollower)
 public:

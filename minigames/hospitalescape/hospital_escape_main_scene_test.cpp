@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "core/ui/ui_types.h"
+#include "engine/backend/input_replay.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/testing/pointer.h"
 #include "engine/ui/image.h"
 #include "minigames/hospitalescape/hospital_escape_escaper_character_behaviour.h"
 #include "minigames/hospitalescape/hospital_escape_input_manager.h"
@@ -116,6 +118,33 @@ TEST_F(HospitalEscapeMainSceneTest, KeyThenDoorOnBothStagesWins) {
     ASSERT_TRUE(play.StepUntil([&] { return Escaper()->IsEscaped; }, 8));
     ASSERT_TRUE(play.StepUntil([&] { return play.PopupOpen(PopupTypes::LevelEndPopup); }, 6));
     EXPECT_GT(play.SavedLevel(), index);
+}
+
+TEST_F(HospitalEscapeMainSceneTest, AStrokeIntoARadarLosesAndDecliningTheSecondChanceMovesOn) {
+    // Up the right side into the patrolling guard's radar.
+    Stroke({{1.2f, -1.8f}, {1.4f, 0.6f}, {1.4f, 2.4f}}, false);
+    ASSERT_TRUE(play.StepUntil([&] { return Escaper()->IsCaught; }, 6)) << "no catch";
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    ASSERT_TRUE(
+        play.StepUntil([&] { return play.PopupOpen(PopupTypes::SecondChanceRetryPopup); }, 3));
+    tw.StepSeconds(0.6);
+    play.Tap("NoThanksButton");
+    ASSERT_TRUE(play.StepUntil([&] { return play.PopupOpen(PopupTypes::LevelEndPopup); }, 6));
+    EXPECT_GT(play.SavedLevel(), index);
+}
+
+TEST_F(HospitalEscapeMainSceneTest, ARestartMidStrokeLeavesTheGameAtNormalSpeed) {
+    HospitalEscapeMinigameManager* before = Game();
+    Stroke({{-0.6f, -2.5f}, {-1.0f, -2.0f}}, false);  // the finger stays down
+    ASSERT_EQ(engine::Time::timeScale(), 0.2f);
+    engine::GameObject* restart = engine::FindByNameOrPath(tw.world(), "RestartButton");
+    ASSERT_NE(restart, nullptr);
+    ASSERT_TRUE(engine::testing::TapOn(tw, restart, 1));
+    ASSERT_TRUE(play.StepUntil([&] { return Game() && Game() != before; }, 5)) << "no restart";
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    engine::testing::Release(tw, 0);
+    tw.StepSeconds(1);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
 
 }  // namespace

@@ -320,8 +320,11 @@ TEST_F(HandleDatesRewardedFlowerTest, ARefusedAdShrinksTheButtonUntilTheNextDate
 }
 
 TEST_F(HandleDatesRewardedFlowerTest, AWatchedAdHandsTheFlowerOverOnce) {
+    const int before = BC_AdUtility::OnRewardedAdWatched.Count();
     Start();
     ASSERT_TRUE(game->HasFailScreen());
+    EXPECT_EQ(BC_AdUtility::OnRewardedAdWatched.Count(), before + 1)
+        << "the base already listens for a level with a fail screen";
     TakeFlower();
     Meet(0);
     int completions = 0;
@@ -332,6 +335,30 @@ TEST_F(HandleDatesRewardedFlowerTest, AWatchedAdHandsTheFlowerOverOnce) {
     EXPECT_EQ(services.analytics().Count("UI_Item_Given"), 1);
     EXPECT_FALSE(Playboy()->_haveSpecialGift);
     EXPECT_FALSE(chat->FinishedWithGift) << "the level cleared it and nothing set it again";
+}
+
+TEST_F(HandleDatesRewardedFlowerTest, OtherPlacementsPassByAndAFailedLevelServesTheSecondChance) {
+    Start();
+    TakeFlower();
+    Meet(0);
+    BC_AdUtility::OnRewardedAdWatched.Raise("unit", "SomethingElse", AdResult::REWARD);
+    EXPECT_FALSE(chat->IsFinished);
+    EXPECT_FALSE(chat->FinishedWithGift);
+
+    chat->OnClick(false);
+    tw.StepSeconds(3.0);
+    ASSERT_TRUE(game->Failed());
+    ASSERT_GE(popupAt, 0);
+    int restarts = 0;
+    game->RestartedInternally.Add([&] { ++restarts; });
+    BC_AdUtility::OnRewardedAdWatched.Raise("unit", "HandleDatesRV", AdResult::REWARD);
+    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(chat->FinishedWithGift) << "a flower ad result after the slap handed it over";
+    game->OnRewardedPressed();
+    ASSERT_TRUE(services.ads().rewardedShowing());
+    EXPECT_EQ(services.ads().calls().back().from, "HandleDates");
+    services.ads().FinishRewarded(AdResult::REWARD);
+    EXPECT_EQ(restarts, 1) << "the second chance restarts once";
 }
 
 TEST_F(HandleDatesRewardedFlowerTest, NoVideoLeavesTheDateOpen) {

@@ -38,7 +38,8 @@ void StampController::Use(bool yes) {
 }
 
 void StampController::ChangeSplashColor(const engine::Color& color) {
-    if (auto* splash = _splashParticle.get()) splash->main.startColor = engine::MinMaxGradient{color};
+    if (auto* splash = _splashParticle.get())
+        splash->main.startColor = engine::MinMaxGradient{color};
 }
 
 void StampController::Vibration() {

@@ -21,10 +21,11 @@ bool StartState(const std::string& name, engine::Animator* animator, float speed
 
 engine::Routine AfterState(engine::Ref<engine::Animator> animator, std::string name, float fraction,
                            std::function<void()> action) {
-    co_await engine::WaitUntil([animator, name] {
+    auto isCurrent = [animator, name] {
         auto* a = animator.get();
         return !a || a->GetCurrentAnimatorStateInfo(0).IsName(name);
-    });
+    };
+    co_await engine::WaitUntil(isCurrent);
     auto* a = animator.get();
     const float length = a ? a->GetCurrentAnimatorStateInfo(0).length : 0.f;
     co_await engine::WaitForSeconds(length * fraction);

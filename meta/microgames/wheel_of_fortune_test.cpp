@@ -20,8 +20,10 @@
 #include "core/meta_services/wheel_of_fortune_manager.h"
 #include "core/testing/mini_game_scene.h"
 #include "core/testing/scripted_random.h"
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/haptics/haptics.h"
 
 namespace {
@@ -239,6 +241,32 @@ TEST_F(WheelOfFortuneTest, AButtonHidesAtClosedAndShowsAgainOnActivate) {
     EXPECT_TRUE(button->gameObject()->activeSelf());
     tw.StepSeconds(0.4);
     EXPECT_GT(button->transform()->localScale().x, 0.9f) << "opened again";
+}
+
+// The button's timed plays wait the state's length on game time, so they stand still while the
+// wheel holds the time scale at 0; without such a state both callbacks run at once.
+TEST_F(WheelOfFortuneTest, AButtonsTimedPlayWaitsTheStateOnGameTime) {
+    Open();
+    auto* button = Level()->TurnButton.get();
+    auto* animator = button->GetComponent<engine::Animator>();
+    std::string order;
+    button->PlayAnimationNamed(
+        "Pressed", animator, 0.5f, [&] { order += "end;"; }, [&] { order += "half;"; }, 1.f);
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(order, "") << "the game stands still under the wheel";
+    engine::Time::set_timeScale(1.f);
+    tw.StepSeconds(0.2);
+    EXPECT_EQ(order, "half;");
+    tw.StepSeconds(0.2);
+    EXPECT_EQ(order, "half;end;");
+    order.clear();
+    button->PlayAnimationNamed(
+        "NoSuchState", animator, 0.5f, [&] { order += "end;"; }, [&] { order += "half;"; }, 1.f);
+    EXPECT_EQ(order, "end;half;");
+    bool ran = false;
+    button->PlayAnimationNamed(
+        "", animator, [&] { ran = true; }, 1.f);
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(WheelOfFortuneTest, TheSparkleHidesThreeAndAHalfSecondsAfterEachShowing) {

@@ -53,11 +53,12 @@ std::string StrokeScript(engine::Vector2 pen, const std::vector<engine::Vector2>
 class HospitalEscapeMainSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(play.StartAt("Ua")) << "Ua did not start";
+        ASSERT_TRUE(play.StartAt(Code())) << Code() << " did not start";
         ASSERT_NE(Game(), nullptr);
         index = play.LevelIndex();
         ASSERT_TRUE(play.StepUntil([&] { return InputOn(); }, 4)) << "the camera intro did not end";
     }
+    virtual const char* Code() const { return "Ua"; }
     HospitalEscapeMinigameManager* Game() {
         return dynamic_cast<HospitalEscapeMinigameManager*>(play.Game());
     }
@@ -145,6 +146,24 @@ TEST_F(HospitalEscapeMainSceneTest, ARestartMidStrokeLeavesTheGameAtNormalSpeed)
     engine::testing::Release(tw, 0);
     tw.StepSeconds(1);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+class HospitalEscapeUbMainSceneTest : public HospitalEscapeMainSceneTest {
+protected:
+    const char* Code() const override { return "Ub"; }
+};
+
+// The nurse outfit past the key, then through the door holder's radar.
+TEST_F(HospitalEscapeUbMainSceneTest, TheNurseOutfitWalksPastTheDoorHolder) {
+    ASSERT_TRUE(play.StepUntil([&] { return StageReady(0); }, 2));
+    Stroke({{-0.8f, -2.6f}, {-1.6f, -1.4f}, {-1.6f, -0.3f}, {-1.6f, 0.4f}});
+    ASSERT_TRUE(
+        play.StepUntil([&] { return Escaper()->Outfit == Outfit::Nurse && StageReady(0); }, 6))
+        << "no nurse outfit";
+    EXPECT_TRUE(Escaper()->HasKey);
+    Stroke({{-1.2f, 1.4f}, {0.3f, 2.4f}, {0.f, 4.6f}});
+    ASSERT_TRUE(play.StepUntil([&] { return StageReady(1); }, 8)) << "the door did not open";
+    EXPECT_FALSE(Escaper()->IsCaught);
 }
 
 }  // namespace

@@ -145,6 +145,18 @@ std::vector<int> EventSystem::ActivePointerIds() const {
     return ids;
 }
 
+const PointerEventData* EventSystem::GetLastPointerEventData(int pointerId) const {
+    if (const PointerEventData* live = GetPointer(pointerId)) return live;
+    for (auto& d : lifted_)
+        if (d.pointerId == pointerId) return &d;
+    return nullptr;
+}
+
+void EventSystem::RetireFinger(size_t index) {
+    lifted_.push_back(pointers_[index].data);
+    pointers_.erase(pointers_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 EventSystem::Pointer& EventSystem::GetOrCreate(int id, bool isMouse) {
     for (auto& p : pointers_)
         if (p.data.pointerId == id) return p;
@@ -180,9 +192,10 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newTarget)
             GameObject* g = t->gameObject();
             ExecuteEvents::Execute<IPointerExitHandler>(
                 g, [&](IPointerExitHandler* x) { x->OnPointerExit(data); });
-            hovered.erase(std::remove_if(hovered.begin(), hovered.end(),
-                                         [g](const Ref<GameObject>& r) { return !r || r.get() == g; }),
-                          hovered.end());
+            hovered.erase(
+                std::remove_if(hovered.begin(), hovered.end(),
+                               [g](const Ref<GameObject>& r) { return !r || r.get() == g; }),
+                hovered.end());
         }
     }
     data.pointerEnter = newTarget;
@@ -220,7 +233,7 @@ void EventSystem::ProcessPress(Pointer& p, const Vector2& pos) {
     d.clickTime = now;
     lastPress_ = pressed;
 
-    d.pointerPress = pressed;
+    d.SetPointerPress(pressed);
     d.rawPointerPress = over;
     d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
     p.pressed = true;
@@ -251,7 +264,7 @@ void EventSystem::ProcessMoveAndDrag(Pointer& p) {
         ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.get(),
                                                   [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
         d.eligibleForClick = false;
-        d.pointerPress = nullptr;
+        d.SetPointerPress(nullptr);
         d.rawPointerPress = nullptr;
     }
     if (GameObject* g = d.pointerDrag.get())
@@ -273,17 +286,17 @@ void EventSystem::ProcessRelease(Pointer& p) {
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, [&](IDropHandler* h) { h->OnDrop(d); });
     }
     d.eligibleForClick = false;
-    d.pointerPress = nullptr;
+    d.SetPointerPress(nullptr);
     d.rawPointerPress = nullptr;
     if (GameObject* drag = d.pointerDrag.get(); drag && d.dragging)
-        ExecuteEvents::Execute<IEndDragHandler>(drag,
-                                                [&](IEndDragHandler* h) { h->OnEndDrag(d); });
+        ExecuteEvents::Execute<IEndDragHandler>(drag, [&](IEndDragHandler* h) { h->OnEndDrag(d); });
     d.dragging = false;
     d.pointerDrag = nullptr;
     p.pressed = false;
 }
 
 void EventSystem::Process() {
+    lifted_.clear();
     if (!enabled) return;
     World* w = World::Current();
     if (!w) return;
@@ -310,24 +323,24 @@ void EventSystem::Process() {
             return nullptr;
         };
         switch (t.phase) {
-        case TouchPhase::Began:
-            if (ref.pressed) ProcessRelease(ref);
-            if (Pointer* p = rec()) ProcessPress(*p, t.position);
-            break;
-        case TouchPhase::Moved:
-        case TouchPhase::Stationary:
-            if (Pointer* p = rec()) ProcessMoveAndDrag(*p);
-            break;
-        case TouchPhase::Ended:
-        case TouchPhase::Canceled:
-            if (Pointer* p = rec()) {
-                ProcessRelease(*p);
-                // A lifted finger leaves whatever it was over; a mouse stays and hovers.
-                if (!p->isMouse) HandleEnterExit(p->data, nullptr);
-            }
-            if (Pointer* p = rec(); p && !p->isMouse)
-                pointers_.erase(pointers_.begin() + (p - pointers_.data()));
-            break;
+            case TouchPhase::Began:
+                if (ref.pressed) ProcessRelease(ref);
+                if (Pointer* p = rec()) ProcessPress(*p, t.position);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                if (Pointer* p = rec()) ProcessMoveAndDrag(*p);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (Pointer* p = rec()) {
+                    ProcessRelease(*p);
+                    // A lifted finger leaves whatever it was over; a mouse stays and hovers.
+                    if (!p->isMouse) HandleEnterExit(p->data, nullptr);
+                }
+                if (Pointer* p = rec(); p && !p->isMouse)
+                    RetireFinger(static_cast<size_t>(p - pointers_.data()));
+                break;
         }
     }
 
@@ -342,7 +355,7 @@ void EventSystem::Process() {
         if (p.pressed) ProcessRelease(p);
         if (!p.isMouse) {
             HandleEnterExit(p.data, nullptr);
-            pointers_.erase(pointers_.begin() + static_cast<std::ptrdiff_t>(i));
+            RetireFinger(i);
         } else {
             ++i;
         }

@@ -34,9 +34,9 @@ struct RaycastResult {
 struct PointerEventData {
     enum class InputButton { Left = 0, Right = 1, Middle = 2 };
 
-    int pointerId = 0;  // the finger id; the mouse is 0
+    int pointerId = 0;       // the finger id; the mouse is 0
     Vector2 position{0, 0};  // screen pixels, origin bottom-left
-    Vector2 delta{0, 0};  // since the previous frame
+    Vector2 delta{0, 0};     // since the previous frame
     Vector2 pressPosition{0, 0};
     InputButton button = InputButton::Left;
     float clickTime = 0;
@@ -47,14 +47,22 @@ struct PointerEventData {
 
     Ref<GameObject> pointerEnter;  // the object under the pointer that received enter
     Ref<GameObject> pointerPress;  // the object that received the press
+    // What pointerPress held before it last changed: after a release, the released object.
+    Ref<GameObject> lastPress;
     Ref<GameObject> rawPointerPress;  // the object hit at the press, handler or not
-    Ref<GameObject> pointerDrag;  // the object receiving drags
+    Ref<GameObject> pointerDrag;      // the object receiving drags
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     // Objects entered, innermost first.
     std::vector<Ref<GameObject>> hovered;
 
     bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
+    // Every change of the pressed object goes through here so lastPress stays true.
+    void SetPointerPress(GameObject* go) {
+        if (pointerPress.get() == go) return;
+        lastPress = pointerPress;
+        pointerPress = go;
+    }
 };
 
 class IPointerDownHandler {
@@ -132,8 +140,8 @@ public:
     // The 3D ray cast: the nearest object hit along the ray within the layers of `layerMask`.
     // The physics module installs one; without it, objects with an IPointerRaycastTarget
     // component are tested.
-    using WorldRaycaster =
-        std::function<std::optional<RaycastResult>(const Ray& ray, float maxDistance, int layerMask)>;
+    using WorldRaycaster = std::function<std::optional<RaycastResult>(
+        const Ray& ray, float maxDistance, int layerMask)>;
     void SetWorldRaycaster(WorldRaycaster raycaster) { worldRaycaster_ = std::move(raycaster); }
     static void SetDefaultWorldRaycaster(WorldRaycaster raycaster);
 
@@ -147,6 +155,9 @@ public:
     // Per-finger records (a copy of the live pointer data), or null when the finger is up.
     const PointerEventData* GetPointer(int pointerId) const;
     std::vector<int> ActivePointerIds() const;
+    // As GetPointer, but a finger lifted in this frame still reads as it was left by its
+    // release, so code running later in the same frame can see what the lift was about.
+    const PointerEventData* GetLastPointerEventData(int pointerId) const;
 
     // Processes the current Input state now (the world calls it every frame).
     void Process();
@@ -165,7 +176,11 @@ private:
     std::vector<RaycastResult> RaycastUI(const Vector2& screenPosition) const;
     std::optional<RaycastResult> RaycastWorld(const Vector2& screenPosition) const;
 
+    void RetireFinger(size_t index);
+
     std::vector<Pointer> pointers_;
+    // Fingers lifted during the current frame, until the next Process.
+    std::vector<PointerEventData> lifted_;
     WorldRaycaster worldRaycaster_;
     Ref<GameObject> lastPress_;
 };

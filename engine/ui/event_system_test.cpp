@@ -84,7 +84,8 @@ protected:
 
     // A 100x100 image centred on screen point `at`.
     Image* Box(const std::string& name, Vector2 at, GameObject* parent = nullptr) {
-        auto* go = GameObject::CreateWithRect(name, (parent ? parent : canvas->gameObject())->transform());
+        auto* go =
+            GameObject::CreateWithRect(name, (parent ? parent : canvas->gameObject())->transform());
         auto* rt = static_cast<RectTransform*>(go->transform());
         rt->set_sizeDelta({100, 100});
         rt->set_anchoredPosition(at - Vector2(225, 400));
@@ -156,9 +157,9 @@ TEST_F(EventSystemTest, ThePressedObjectGetsTheDragAndTheRelease) {
     Touch(7, TouchPhase::Moved, {200, 400});
     Touch(7, TouchPhase::Moved, {300, 400});
     Touch(7, TouchPhase::Ended, {300, 400});
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "A:enter:7", "A:down:7", "A:exit:7", "A:begindrag:7", "A:drag:7",
-                       "B:enter:7", "A:drag:7", "A:up:7", "A:enddrag:7", "B:exit:7"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter:7", "A:down:7", "A:exit:7", "A:begindrag:7",
+                                             "A:drag:7", "B:enter:7", "A:drag:7", "A:up:7",
+                                             "A:enddrag:7", "B:exit:7"}));
     EXPECT_EQ(la->last.pointerId, 7);
     EXPECT_EQ(la->last.pressPosition, Vector2(100, 400));
     log.clear();
@@ -168,10 +169,10 @@ TEST_F(EventSystemTest, ThePressedObjectGetsTheDragAndTheRelease) {
     Touch(1, TouchPhase::Moved, {300, 400});
     Touch(1, TouchPhase::Moved, {100, 400});
     Touch(1, TouchPhase::Ended, {100, 400});
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "A:enter:1", "A:down:1", "A:exit:1", "B:enter:1", "A:begindrag:1",
-                       "A:drag:1", "B:exit:1", "A:enter:1", "A:drag:1", "A:up:1", "A:click:1",
-                       "A:enddrag:1", "A:exit:1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter:1", "A:down:1", "A:exit:1", "B:enter:1",
+                                             "A:begindrag:1", "A:drag:1", "B:exit:1", "A:enter:1",
+                                             "A:drag:1", "A:up:1", "A:click:1", "A:enddrag:1",
+                                             "A:exit:1"}));
 }
 
 TEST_F(EventSystemTest, DragCarriesPositionAndDelta) {
@@ -224,11 +225,11 @@ TEST_F(EventSystemTest, FingersAreTrackedSeparately) {
     tw.StepFrame();
     Input::InjectTouch(0, TouchPhase::Ended, {100, 440});
     tw.StepFrame();
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "A:enter:0", "A:down:0", "B:enter:1", "B:down:1",
-                       "A:begindrag:0", "A:drag:0", "B:begindrag:1", "B:drag:1",
-                       "B:up:1", "B:click:1", "B:enddrag:1", "B:exit:1",
-                       "A:up:0", "A:click:0", "A:enddrag:0", "A:exit:0"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"A:enter:0", "A:down:0", "B:enter:1", "B:down:1",
+                                        "A:begindrag:0", "A:drag:0", "B:begindrag:1", "B:drag:1",
+                                        "B:up:1", "B:click:1", "B:enddrag:1", "B:exit:1", "A:up:0",
+                                        "A:click:0", "A:enddrag:0", "A:exit:0"}));
     EXPECT_TRUE(EventSystem::current()->ActivePointerIds().empty());
 }
 
@@ -315,6 +316,39 @@ TEST_F(EventSystemTest, InstalledWorldRaycasterReplacesTheBuiltInShapes) {
     EXPECT_EQ(EventSystem::current()->Raycast({225, 400}).gameObject.get(), target);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(maskSeen, 1 << 3);
+}
+
+// The record of a lifted finger stays readable until the next frame's processing, with the four
+// objects a late reader picks from: under the finger now, under the press, pressed, last pressed.
+TEST_F(EventSystemTest, LiftedFingerRecordOutlivesItsReleaseFrameOnly) {
+    Image* button = Box("Button", {100, 400});
+    button->gameObject()->AddComponent<PointerLog>();
+    Image* other = Box("Other", {300, 400});
+    auto* es = EventSystem::current();
+
+    Touch(3, TouchPhase::Began, {100, 400});
+    const PointerEventData* down = es->GetLastPointerEventData(3);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down, es->GetPointer(3));
+    EXPECT_EQ(down->pointerEnter.get(), button->gameObject());
+    EXPECT_EQ(down->pointerPressRaycast.gameObject.get(), button->gameObject());
+    EXPECT_EQ(down->pointerPress.get(), button->gameObject());
+    EXPECT_EQ(down->lastPress.get(), nullptr);
+
+    // Released over another object: nothing is pressed any more, the button was pressed last.
+    Touch(3, TouchPhase::Moved, {300, 400});
+    Touch(3, TouchPhase::Ended, {300, 400});
+    EXPECT_EQ(es->GetPointer(3), nullptr);
+    const PointerEventData* up = es->GetLastPointerEventData(3);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->pointerEnter.get(), nullptr);
+    EXPECT_EQ(up->pointerPressRaycast.gameObject.get(), button->gameObject());
+    EXPECT_EQ(up->pointerPress.get(), nullptr);
+    EXPECT_EQ(up->lastPress.get(), button->gameObject());
+    EXPECT_EQ(up->pointerCurrentRaycast.gameObject.get(), other->gameObject());
+
+    tw.StepFrame();
+    EXPECT_EQ(es->GetLastPointerEventData(3), nullptr);
 }
 
 }  // namespace

@@ -10,8 +10,11 @@ ENGINE_STATIC_RESET([] { s_canCollect = nullptr; });
 
 sdk::RecordJson ToJson(const AnalyticParameters& table) {
     sdk::RecordJson out = sdk::RecordJson::object();
-    for (auto& [key, value] : table)
-        std::visit([&](auto& v) { out[key] = v; }, value.value());
+    // Not a structured binding: clang 14 cannot capture one in the lambda.
+    for (auto& entry : table) {
+        const auto& key = entry.first;
+        std::visit([&](auto& v) { out[key] = v; }, entry.second.value());
+    }
     return out;
 }
 }  // namespace
@@ -56,7 +59,8 @@ void FacebookAnalyticsHandler::SendEvent(const std::string& label,
         engine::Log::Warning("Facebook Analytics not initialized");
         return;
     }
-    sdk::FacebookEvents::Send(label, value, parameters ? ToJson(*parameters) : sdk::RecordJson(nullptr));
+    sdk::FacebookEvents::Send(label, value,
+                              parameters ? ToJson(*parameters) : sdk::RecordJson(nullptr));
 }
 
 void FacebookAnalyticsHandler::HandleApplicationPause(bool paused) {

@@ -9,9 +9,13 @@
 #include "engine/content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/paint/change_counter.h"
+#include "engine/paint/channel_counter.h"
 #include "engine/paint/nearby_hit_painter.h"
 #include "engine/paint/paintable.h"
+#include "engine/paint/pointer_brush.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
@@ -429,6 +433,248 @@ TEST_F(PainterTest, ErasingWithTheBrushRestoresTheSurface) {
     b->mode = PaintMode::Erase;
     b->HitNow();
     EXPECT_EQ(CountColour(p, kRed), 0);
+}
+
+// A counter of `channel` over `p`.
+ChannelCounter* ChannelOn(testing::TestWorld& tw, Paintable* p,
+                          MaskChannel channel = MaskChannel::Alpha) {
+    GameObject* go = tw.Make("Channel");
+    go->SetActive(false);
+    auto* c = go->AddComponent<ChannelCounter>();
+    c->SetPaintable(p);
+    c->SetChannel(channel);
+    go->SetActive(true);
+    return c;
+}
+
+const Color32 kClear{255, 255, 255, 0};
+
+TEST_F(PaintTest, TheChannelRatioFollowsKnownDabs) {
+    Paintable* p = SurfaceOf(32, 32, std::vector<Color32>(32 * 32, kClear));
+    ChannelCounter* alpha = ChannelOn(tw, p);
+    ChannelCounter* green = ChannelOn(tw, p, MaskChannel::Green);
+    EXPECT_FLOAT_EQ(alpha->ratio(), 0.f);
+    EXPECT_FLOAT_EQ(green->ratio(), 1.f);
+
+    // A hard opaque red dab of radius 4 texels at the centre: its texels go to alpha 255, green 0.
+    p->Stamp(RedDab({0.5f, 0.5f}, 4));
+    int inside = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float dx = x + 0.5f - 16, dy = y + 0.5f - 16;
+            inside += dx * dx + dy * dy < 16;
+        }
+    ASSERT_GT(inside, 0);
+    EXPECT_FLOAT_EQ(alpha->ratio(), inside / 1024.f);
+    EXPECT_FLOAT_EQ(green->ratio(), 1.f - inside / 1024.f);
+
+    // Everything opaque, then erased back to the clear first image.
+    p->Stamp(RedDab({0.5f, 0.5f}, 100));
+    EXPECT_FLOAT_EQ(alpha->ratio(), 1.f);
+    Dab erase = RedDab({0.25f, 0.5f}, 100);
+    erase.mode = PaintMode::Erase;
+    p->Stamp(erase);
+    EXPECT_FLOAT_EQ(alpha->ratio(), 0.f);
+
+    // Half strength over the whole image: every texel moves to alpha 128.
+    Dab half = RedDab({0.5f, 0.5f}, 100);
+    half.opacity = 0.5f;
+    p->Stamp(half);
+    EXPECT_FLOAT_EQ(alpha->ratio(), 128.f / 255.f);
+    p->Clear();
+    EXPECT_FLOAT_EQ(alpha->ratio(), 0.f);
+}
+
+TEST_F(PaintTest, ARatioKeptPerDabEqualsAFreshSum) {
+    std::vector<Color32> px(64 * 64);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = Color32{255, 255, 255, uint8_t(i * 7)};
+    Paintable* p = SurfaceOf(64, 64, px);
+    ChannelCounter* c = ChannelOn(tw, p);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(0, 1), rad(1, 12);
+    for (int i = 0; i < 150; ++i) {
+        Dab d = RedDab({u(rng), u(rng)}, rad(rng));
+        d.color = Color(1, 0, 0, u(rng));
+        d.opacity = u(rng);
+        d.hardness = u(rng);
+        if (i % 3 == 2) d.mode = PaintMode::Erase;
+        p->Stamp(d);
+    }
+    const float kept = c->ratio();
+    c->Recount();
+    EXPECT_FLOAT_EQ(kept, c->ratio());
+    int64_t sum = 0;
+    for (const auto& t : p->texture()->pixels()) sum += t.a;
+    EXPECT_FLOAT_EQ(kept, float(double(sum) / (64.0 * 64 * 255)));
+}
+
+TEST_F(PaintTest, AChannelCounterUpdatesOnlyOnChangeAndHoldsWhileDisabled) {
+    Paintable* p = SurfaceOf(16, 16, std::vector<Color32>(256, kClear));
+    ChannelCounter* c = ChannelOn(tw, p);
+    int updates = 0;
+    c->OnUpdated.Add([&] { ++updates; });
+    p->Stamp(RedDab({0.25f, 0.5f}, 2));
+    const float first = c->ratio();
+    EXPECT_GT(first, 0.f);
+    EXPECT_EQ(updates, 1);
+    p->Stamp(RedDab({0.25f, 0.5f}, 2));  // no texel changes
+    EXPECT_EQ(updates, 1);
+    // Red over red with only the alpha of the reading left alone: no update either.
+    ChannelCounter* red = ChannelOn(tw, p, MaskChannel::Red);
+    int redUpdates = 0;
+    red->OnUpdated.Add([&] { ++redUpdates; });
+    p->Stamp(RedDab({0.75f, 0.5f}, 2));
+    EXPECT_EQ(redUpdates, 0) << "white to red keeps the red channel full";
+    EXPECT_EQ(updates, 2);
+
+    c->set_enabled(false);
+    const float held = c->ratio();
+    EXPECT_FLOAT_EQ(held, 2 * first);
+    p->Stamp(RedDab({0.5f, 0.25f}, 2));
+    EXPECT_FLOAT_EQ(c->ratio(), held);
+    EXPECT_EQ(updates, 2);
+    c->set_enabled(true);
+    EXPECT_FLOAT_EQ(c->ratio(), 3 * first);
+
+    GameObject* idle = tw.Make("Idle");
+    idle->SetActive(false);
+    auto* never = idle->AddComponent<ChannelCounter>();
+    never->SetPaintable(p);
+    never->set_enabled(false);
+    idle->SetActive(true);
+    EXPECT_FLOAT_EQ(never->ratio(), 0.f);
+}
+
+// A camera 5 units before the origin looking along +z at a 2 x 2 quad of 64 x 64 texels (32 a
+// world unit), covered opaque over a clear first image, so erasing shows as alpha 0.
+class PointerBrushTest : public PaintTest {
+protected:
+    void SetUp() override {
+        cam = tw.MakeWith<Camera>("Main Camera");
+        cam->gameObject()->set_tag("MainCamera");
+        cam->transform()->set_position({0, 0, -5});
+        surface = Covered({0, 0, 0});
+        brush = tw.MakeWith<PointerBrush>("Brush");
+        brush->radius = 0.125f;  // 4 texels
+    }
+    Paintable* Covered(const Vector3& at) {
+        Paintable* p = SurfaceOf(64, 64, std::vector<Color32>(64 * 64, kClear));
+        p->transform()->set_position(at);
+        p->transform()->set_localScale({2, 2, 1});
+        p->Stamp(RedDab({0.5f, 0.5f}, 1000));
+        return p;
+    }
+    Vector2 ScreenOf(const Vector3& world) const {
+        const Vector3 s = cam->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    void Touch(TouchPhase phase, const Vector3& world) {
+        Input::InjectTouch(0, phase, ScreenOf(world));
+        tw.StepFrame();
+    }
+    static int Cleared(Paintable* p) {
+        int n = 0;
+        for (const auto& px : p->texture()->pixels()) n += px.a == 0;
+        return n;
+    }
+    uint8_t AlphaAt(int x, int y) const { return surface->texture()->GetPixel32(x, y).a; }
+
+    Camera* cam = nullptr;
+    Paintable* surface = nullptr;
+    PointerBrush* brush = nullptr;
+};
+
+TEST_F(PointerBrushTest, AFingerErasesUnderItselfAndTheRatioFollows) {
+    ChannelCounter* alpha = ChannelOn(tw, surface);
+    ASSERT_FLOAT_EQ(alpha->ratio(), 1.f);
+    // World (0.5, 0.5) on the quad is uv (0.75, 0.75): texel (48, 48).
+    Touch(TouchPhase::Began, {0.5f, 0.5f, 0});
+    EXPECT_EQ(AlphaAt(48, 48), 0);
+    EXPECT_EQ(AlphaAt(50, 48), 0);
+    EXPECT_EQ(AlphaAt(53, 48), 255);
+    EXPECT_EQ(AlphaAt(16, 16), 255);
+    const int erased = Cleared(surface);
+    EXPECT_NEAR(erased, 3.14159 * 16, 8);
+    EXPECT_FLOAT_EQ(alpha->ratio(), 1.f - erased / 4096.f);
+
+    // Lifted: the next frames erase nothing more.
+    Touch(TouchPhase::Ended, {0.5f, 0.5f, 0});
+    surface->Stamp(RedDab({0.5f, 0.5f}, 1000));
+    tw.StepFrame();
+    EXPECT_EQ(Cleared(surface), 0);
+}
+
+TEST_F(PointerBrushTest, TheTexelComesFromTheMeshUVsAtTheHit) {
+    // Turned half a turn about its normal, the quad shows uv (0.25, 0.25) at world (0.5, 0.5).
+    surface->transform()->set_eulerAngles({0, 0, 180});
+    ASSERT_EQ(brush->PaintAt(ScreenOf({0.5f, 0.5f, 0})), surface);
+    EXPECT_EQ(AlphaAt(16, 16), 0);
+    EXPECT_EQ(AlphaAt(48, 48), 255);
+}
+
+TEST_F(PointerBrushTest, ASwipeWithinOneFrameErasesTheWholeStroke) {
+    Touch(TouchPhase::Began, {-0.5f, 0, 0});
+    Touch(TouchPhase::Moved, {0.5f, 0, 0});
+    for (int x = 16; x <= 48; ++x) EXPECT_EQ(AlphaAt(x, 32), 0) << x;
+    EXPECT_EQ(AlphaAt(32, 40), 255);
+}
+
+struct Untouched {
+    const char* name;
+    void (*arrange)(Camera* cam, Paintable* surface, PointerBrush* brush);
+    Vector3 at;
+};
+
+class PointerBrushMissTest : public PointerBrushTest,
+                             public ::testing::WithParamInterface<Untouched> {};
+
+TEST_P(PointerBrushMissTest, NothingIsErased) {
+    const Untouched& c = GetParam();
+    const Vector2 screen = ScreenOf(c.at);
+    c.arrange(cam, surface, brush);
+    Input::InjectTouch(0, TouchPhase::Began, screen);
+    tw.StepFrame();
+    Input::InjectTouch(0, TouchPhase::Moved, screen + Vector2(5, 5));
+    tw.StepFrame();
+    EXPECT_EQ(Cleared(surface), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhenInactiveOrTheRayMisses, PointerBrushMissTest,
+    ::testing::Values(
+        Untouched{"InactiveBrush",
+                  [](Camera*, Paintable*, PointerBrush* b) { b->gameObject()->SetActive(false); },
+                  {0, 0, 0}},
+        Untouched{"DisabledBrush",
+                  [](Camera*, Paintable*, PointerBrush* b) { b->set_enabled(false); },
+                  {0, 0, 0}},
+        Untouched{"InactiveSurface",
+                  [](Camera*, Paintable* s, PointerBrush*) { s->gameObject()->SetActive(false); },
+                  {0, 0, 0}},
+        Untouched{"BesideTheQuad", [](Camera*, Paintable*, PointerBrush*) {}, {1.3f, 0.2f, 0}},
+        Untouched{"SurfaceBehindTheCamera",
+                  [](Camera*, Paintable* s, PointerBrush*) {
+                      s->transform()->set_position({0, 0, -6});
+                  },
+                  {0, 0, 0}},
+        Untouched{
+            "NoCamera",
+            [](Camera* cam, Paintable*, PointerBrush*) { cam->gameObject()->SetActive(false); },
+            {0, 0, 0}}),
+    [](const ::testing::TestParamInfo<Untouched>& info) { return std::string(info.param.name); });
+
+TEST_F(PointerBrushTest, TheFirstSurfaceAlongTheRayIsErasedUnlessOneIsSet) {
+    Paintable* behind = Covered({0, 0, 1});
+    Touch(TouchPhase::Began, {0, 0, 0});
+    Touch(TouchPhase::Ended, {0, 0, 0});
+    EXPECT_GT(Cleared(surface), 0);
+    EXPECT_EQ(Cleared(behind), 0);
+
+    surface->Stamp(RedDab({0.5f, 0.5f}, 1000));
+    brush->SetSurface(behind);
+    Touch(TouchPhase::Began, {0, 0, 0});
+    EXPECT_EQ(Cleared(surface), 0);
+    EXPECT_GT(Cleared(behind), 0);
 }
 
 }  // namespace

@@ -269,6 +269,47 @@ bool Paintable::NearestPoint(const Vector3& position, float reach, SurfaceHit& h
     return found;
 }
 
+bool Paintable::Raycast(const Ray& ray, float maxDistance, SurfaceHit& hit) const {
+    auto* renderer = gameObject() ? gameObject()->GetComponent<MeshRenderer>() : nullptr;
+    if (!renderer || !texture_) return false;
+    const Mesh& mesh = renderer->GetMesh();
+    const Matrix4x4& m = transform()->localToWorldMatrix();
+    std::vector<Vector3> world(mesh.vertices.size());
+    for (size_t i = 0; i < world.size(); ++i) world[i] = Vector3(m * Vector4(mesh.vertices[i], 1));
+    float best = maxDistance;
+    bool found = false;
+    const float texels = float(texture_->width()) * float(texture_->height());
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const int ia = mesh.triangles[t], ib = mesh.triangles[t + 1], ic = mesh.triangles[t + 2];
+        // Moller-Trumbore.
+        const Vector3 e1 = world[ib] - world[ia], e2 = world[ic] - world[ia];
+        const Vector3 pv = glm::cross(ray.direction, e2);
+        const float det = glm::dot(e1, pv);
+        if (std::abs(det) < 1e-12f) continue;
+        const float inv = 1.f / det;
+        const Vector3 tv = ray.origin - world[ia];
+        const float u = glm::dot(tv, pv) * inv;
+        if (u < 0 || u > 1) continue;
+        const Vector3 qv = glm::cross(tv, e1);
+        const float v = glm::dot(ray.direction, qv) * inv;
+        if (v < 0 || u + v > 1) continue;
+        const float d = glm::dot(e2, qv) * inv;
+        if (d < 0 || d > best) continue;
+        const Vector2 &ua = mesh.uv[ia], &ub = mesh.uv[ib], &uc = mesh.uv[ic];
+        const float worldArea = glm::length(glm::cross(e1, e2));
+        const Vector2 f1 = ub - ua, f2 = uc - ua;
+        const float uvArea = std::abs(f1.x * f2.y - f1.y * f2.x);
+        if (worldArea <= 0 || uvArea <= 0) continue;  // degenerate: no texels to paint
+        best = d;
+        found = true;
+        hit.point = ray.GetPoint(d);
+        hit.distance = d;
+        hit.uv = ua * (1 - u - v) + ub * u + uc * v;
+        hit.texelsPerUnit = std::sqrt(uvArea * texels / worldArea);
+    }
+    return found;
+}
+
 const std::vector<Paintable*>& Paintable::AllEnabled() {
     static const std::vector<Paintable*> none;
     PaintRegistry* registry = PaintRegistry::Current();

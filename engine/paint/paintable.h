@@ -21,6 +21,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/math/math.h"
+#include "engine/math/ray.h"
 #include "engine/paint/paint_mask.h"
 #include "engine/render/texture.h"
 
@@ -82,6 +83,9 @@ public:
 
     // The nearest point of this object's mesh within `reach` of `position`.
     bool NearestPoint(const Vector3& position, float reach, SurfaceHit& hit) const;
+    // The first point of this object's mesh along the ray within `maxDistance` (either side of
+    // a triangle); `distance` is along the ray.
+    bool Raycast(const Ray& ray, float maxDistance, SurfaceHit& hit) const;
 
     Event<const PaintRect&> Changed;
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/paint/change_counter.h"
+#include "engine/paint/channel_counter.h"
 #include "engine/paint/paintable.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/testing/test_world.h"
@@ -85,5 +86,64 @@ void BM_Stamp32ThenRecount(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Stamp32ThenRecount)->Unit(benchmark::kMicrosecond);
+
+// One erasing dab of radius 32 on a 1024 x 1024 paintable with an alpha ratio counter, the frame
+// cost of a scratch-off surface (goal: under 20 us), beside the same dab followed by the full
+// alpha sum that counting every frame would mean.
+struct AlphaRig {
+    testing::TestWorld tw;
+    std::shared_ptr<Texture2D> image;
+    Paintable* surface = nullptr;
+    ChannelCounter* alpha = nullptr;
+
+    AlphaRig() {
+        const int n = 1024;
+        image = std::make_shared<Texture2D>(n, n);
+        image->WritePixels(std::vector<Color32>(size_t(n) * n, Color32{255, 255, 255, 0}), n, n);
+        GameObject* go = tw.Make("Surface");
+        go->SetActive(false);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = PrimitiveType::Quad;
+        r->material().set_mainTexture(image.get());
+        surface = go->AddComponent<Paintable>();
+        go->SetActive(true);
+        GameObject* c = tw.Make("Alpha");
+        c->SetActive(false);
+        alpha = c->AddComponent<ChannelCounter>();
+        alpha->SetPaintable(surface);
+        c->SetActive(true);
+    }
+    // Covers and erases in turn at spots across the image, so every dab changes texels.
+    Dab Next(int i) const {
+        Dab d;
+        d.uv = {0.1f + 0.8f * float((i * 37) % 97) / 97.f,
+                0.1f + 0.8f * float((i * 61) % 89) / 89.f};
+        d.radius = 32;
+        d.color = Color(0.2f, 0.2f, 0.2f, 1);
+        d.mode = (i / 97) % 2 ? PaintMode::Erase : PaintMode::Paint;
+        return d;
+    }
+};
+
+void BM_Dab1024WithAlphaRatio(benchmark::State& state) {
+    AlphaRig rig;
+    int i = 0;
+    for (auto _ : state) {
+        rig.surface->Stamp(rig.Next(i++));
+        benchmark::DoNotOptimize(rig.alpha->ratio());
+    }
+}
+BENCHMARK(BM_Dab1024WithAlphaRatio)->Unit(benchmark::kMicrosecond);
+
+void BM_Dab1024ThenAlphaRecount(benchmark::State& state) {
+    AlphaRig rig;
+    int i = 0;
+    for (auto _ : state) {
+        rig.surface->Stamp(rig.Next(i++));
+        rig.alpha->Recount();
+        benchmark::DoNotOptimize(rig.alpha->ratio());
+    }
+}
+BENCHMARK(BM_Dab1024ThenAlphaRecount)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -45,7 +45,7 @@ public:
     void SendEvent(const std::string& label, const AnalyticParameters& parameters,
                    float value) override;
     void SendEvent(const std::string& label, const AnalyticParameters& parameters,
-                   const std::vector<AnalyticPlatform>& platforms);
+                   const std::vector<AnalyticPlatform>& platforms) override;
     void SetCustomDimension(const std::string& label, int value,
                             const DimensionTable& dimension) override;
     void SetCustomDimension01(int value, const DimensionTable& dimension) override;
@@ -54,7 +54,8 @@ public:
     void SetUserProperty(const std::string& propertyLabel, int value,
                          const std::vector<int>& valueList) override;
     void SetUserProperty(const std::string& propertyLabel, const std::string& value) override;
-    void SetUserProperties(const std::vector<std::pair<std::string, std::string>>& properties);
+    void SetUserProperties(
+        const std::vector<std::pair<std::string, std::string>>& properties) override;
     void HandleApplicationPause(bool paused) override;
 
     // Removes the null entries from the table, with an error line for each.

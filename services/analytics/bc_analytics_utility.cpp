@@ -18,6 +18,25 @@ void BC_AnalyticsUtility::SendEvent(const std::string& eventName, bool withGameP
     if (isFunnelEvent) SendFunnelEvent(eventName, tracing);
 }
 
+void BC_AnalyticsUtility::SendEvent(const std::string& eventName, bool withGameProgressTracing,
+                                    bool isFunnelEvent,
+                                    const std::vector<AnalyticPlatform>& toPlatforms) {
+    auto& hub = Bramblecast::AnalyticManager();
+    if (!withGameProgressTracing && !isFunnelEvent) {
+        hub.SendEvent(eventName, toPlatforms);
+        return;
+    }
+    AnalyticParameters parameters;
+    const AnalyticParameters tracing = InGameAnalyticsProvider::GetGameProgressTracingParameters();
+    if (withGameProgressTracing) parameters.AddRangeSkipExisting(tracing);
+    hub.SendEvent(eventName, parameters, toPlatforms);
+    if (isFunnelEvent) SendFunnelEvent(eventName, tracing);
+}
+
+void BC_AnalyticsUtility::SendEventWithValue(const std::string& eventName, float value) {
+    Bramblecast::AnalyticManager().SendEvent(eventName, value, AllAnalyticPlatforms());
+}
+
 void BC_AnalyticsUtility::SendEventWithParameters(const std::string& eventName,
                                                   AnalyticParameters& parameters,
                                                   bool withGameProgressTracing,
@@ -40,11 +59,48 @@ void BC_AnalyticsUtility::SendEventWithParameters(const std::string& eventName,
     SendEventWithParameters(eventName, parameters, withGameProgressTracing, isFunnelEvent);
 }
 
+void BC_AnalyticsUtility::SendEventWithParameters(const std::string& eventName,
+                                                  AnalyticParameters& parameters,
+                                                  bool withGameProgressTracing, bool isFunnelEvent,
+                                                  const std::vector<AnalyticPlatform>& platforms) {
+    auto& hub = Bramblecast::AnalyticManager();
+    if (withGameProgressTracing || isFunnelEvent) {
+        const AnalyticParameters tracing =
+            InGameAnalyticsProvider::GetGameProgressTracingParameters();
+        if (withGameProgressTracing) parameters.AddRangeSkipExisting(tracing);
+        hub.SendEvent(eventName, parameters, platforms);
+        if (isFunnelEvent) SendFunnelEvent(eventName, tracing, &platforms);
+        return;
+    }
+    hub.SendEvent(eventName, parameters, platforms);
+}
+
+void BC_AnalyticsUtility::SendEventWithParameters(const std::string& eventName,
+                                                  AnalyticParameters&& parameters,
+                                                  bool withGameProgressTracing, bool isFunnelEvent,
+                                                  const std::vector<AnalyticPlatform>& platforms) {
+    SendEventWithParameters(eventName, parameters, withGameProgressTracing, isFunnelEvent,
+                            platforms);
+}
+
+void BC_AnalyticsUtility::SetUserProperties(
+    const std::vector<std::pair<std::string, std::string>>& properties) {
+    Bramblecast::AnalyticManager().SetUserProperties(properties);
+}
+
+void BC_AnalyticsUtility::SetUserProperty(const std::string& property, const std::string& value) {
+    Bramblecast::AnalyticManager().SetUserProperty(property, value);
+}
+
 void BC_AnalyticsUtility::SendFunnelEvent(const std::string& eventName,
-                                          const AnalyticParameters& tracing) {
+                                          const AnalyticParameters& tracing,
+                                          const std::vector<AnalyticPlatform>* platforms) {
     AnalyticParameters funnel;
     if (auto* v = tracing.Find("LevelIndex")) funnel.Add("LevelIndex", *v);
     if (auto* v = tracing.Find("LevelTag")) funnel.Add("LevelTag", *v);
     funnel.Add("EventName", eventName);
-    Bramblecast::AnalyticManager().SendEvent(kFunnelEventName, funnel);
+    if (platforms)
+        Bramblecast::AnalyticManager().SendEvent(kFunnelEventName, funnel, *platforms);
+    else
+        Bramblecast::AnalyticManager().SendEvent(kFunnelEventName, funnel);
 }

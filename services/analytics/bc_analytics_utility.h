@@ -3,8 +3,11 @@
 // "PrevOppLevelIndex" and "LevelTag" without overwriting the caller's values; a funnel event is
 // followed by "GD_EventComplete".
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "services/analytics/analytic_parameters.h"
+#include "services/analytics/analytic_platform.h"
 
 class BC_AnalyticsUtility {
 public:
@@ -12,6 +15,10 @@ public:
 
     static void SendEvent(const std::string& eventName, bool withGameProgressTracing = true,
                           bool isFunnelEvent = true);
+    // The event goes to `toPlatforms` only; its funnel copy still goes everywhere.
+    static void SendEvent(const std::string& eventName, bool withGameProgressTracing,
+                          bool isFunnelEvent, const std::vector<AnalyticPlatform>& toPlatforms);
+    static void SendEventWithValue(const std::string& eventName, float value);
     // The caller's table gains the tracing parameters in place.
     static void SendEventWithParameters(const std::string& eventName,
                                         AnalyticParameters& parameters,
@@ -21,7 +28,21 @@ public:
                                         AnalyticParameters&& parameters,
                                         bool withGameProgressTracing = true,
                                         bool isFunnelEvent = true);
+    // Both the event and its funnel copy go to `platforms` only.
+    static void SendEventWithParameters(const std::string& eventName,
+                                        AnalyticParameters& parameters,
+                                        bool withGameProgressTracing, bool isFunnelEvent,
+                                        const std::vector<AnalyticPlatform>& platforms);
+    static void SendEventWithParameters(const std::string& eventName,
+                                        AnalyticParameters&& parameters,
+                                        bool withGameProgressTracing, bool isFunnelEvent,
+                                        const std::vector<AnalyticPlatform>& platforms);
+    static void SetUserProperties(
+        const std::vector<std::pair<std::string, std::string>>& properties);
+    static void SetUserProperty(const std::string& property, const std::string& value);
 
 private:
-    static void SendFunnelEvent(const std::string& eventName, const AnalyticParameters& tracing);
+    // Without platforms, the funnel copy goes through the hub's every-platform call.
+    static void SendFunnelEvent(const std::string& eventName, const AnalyticParameters& tracing,
+                                const std::vector<AnalyticPlatform>* platforms = nullptr);
 };

@@ -110,4 +110,66 @@ TEST_F(BCAnalyticsUtilityTest, AdOpportunityRemembersTheLevelIndex) {
     EXPECT_EQ(*tracing.Find("PrevOppLevelIndex"), AnalyticValue(7));
 }
 
+TEST_F(BCAnalyticsUtilityTest, ATracingTableWithoutALevelTagGivesAFunnelWithoutOne) {
+    FakeSession::tag.clear();  // a level code that reads empty is left out
+    BC_AnalyticsUtility::SendEvent("X");
+    auto* funnel = services.analytics().Last("GD_EventComplete");
+    ASSERT_NE(funnel, nullptr);
+    EXPECT_EQ(*funnel->parameters, (AnalyticParameters{{"LevelIndex", 7}, {"EventName", "X"}}));
+}
+
+TEST_F(BCAnalyticsUtilityTest, PlatformListsGoToTheEventAndWithATableToItsFunnelCopyToo) {
+    const std::vector<AnalyticPlatform> firebase{AnalyticPlatform::Firebase};
+    auto& sent = services.analytics().events();
+
+    BC_AnalyticsUtility::SendEvent("A", false, false, firebase);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].parameters.has_value());
+    EXPECT_EQ(sent[0].platforms, firebase);
+
+    services.analytics().Clear();
+    BC_AnalyticsUtility::SendEvent("B", true, true, firebase);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].platforms, firebase);
+    EXPECT_EQ(
+        Keys(*sent[0].parameters),
+        (std::vector<std::string>{"TriggerAction", "LevelIndex", "PrevOppLevelIndex", "LevelTag"}));
+    EXPECT_EQ(sent[1].name, "GD_EventComplete");
+    EXPECT_EQ(sent[1].platforms, AllAnalyticPlatforms());
+
+    services.analytics().Clear();
+    AnalyticParameters table{{"LevelIndex", 7}};
+    BC_AnalyticsUtility::SendEventWithParameters("C", table, true, true, firebase);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(*table.Find("LevelIndex"), AnalyticValue(7));
+    EXPECT_EQ(table.size(), 4u);
+    EXPECT_EQ(sent[0].platforms, firebase);
+    EXPECT_EQ(sent[1].name, "GD_EventComplete");
+    EXPECT_EQ(sent[1].platforms, firebase);
+
+    // Neither flag: the caller's table unchanged, to the listed platforms only.
+    services.analytics().Clear();
+    BC_AnalyticsUtility::SendEventWithParameters("D", AnalyticParameters{{"k", "v"}}, false, false,
+                                                 firebase);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(*sent[0].parameters, (AnalyticParameters{{"k", "v"}}));
+    EXPECT_EQ(sent[0].platforms, firebase);
+}
+
+TEST_F(BCAnalyticsUtilityTest, ValuesAndUserPropertiesGoStraightToTheHub) {
+    BC_AnalyticsUtility::SendEventWithValue("BC_conv_est_0f050", 0.05f);
+    auto& sent = services.analytics().events();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].parameters.has_value());
+    EXPECT_EQ(sent[0].value, 0.05f);
+    EXPECT_EQ(sent[0].platforms, AllAnalyticPlatforms());
+
+    BC_AnalyticsUtility::SetUserProperty("BC_UID", "u1");
+    BC_AnalyticsUtility::SetUserProperties({{"BC_Tracker", "t"}, {"BC_TrackerName", "n"}});
+    EXPECT_EQ(services.analytics().userProperties,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"BC_UID", "u1"}, {"BC_Tracker", "t"}, {"BC_TrackerName", "n"}}));
+    EXPECT_EQ(sent.size(), 1u);
+}
+
 }  // namespace

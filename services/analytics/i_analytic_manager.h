@@ -37,4 +37,10 @@ public:
                                  const std::vector<int>& valueList) = 0;
     virtual void SetUserProperty(const std::string& propertyLabel, const std::string& value) = 0;
     virtual void HandleApplicationPause(bool paused) = 0;
+
+    // Beyond the slot list above; every hub offers them and the analytics facade needs them.
+    virtual void SendEvent(const std::string& label, const AnalyticParameters& parameters,
+                           const std::vector<AnalyticPlatform>& platforms) = 0;
+    virtual void SetUserProperties(
+        const std::vector<std::pair<std::string, std::string>>& properties) = 0;
 };

@@ -22,6 +22,12 @@ void RecordingAnalyticManager::SendEvent(const std::string& label,
     events_.push_back({label, parameters, AllAnalyticPlatforms(), value});
 }
 
+void RecordingAnalyticManager::SendEvent(const std::string& label,
+                                         const AnalyticParameters& parameters,
+                                         const std::vector<AnalyticPlatform>& platforms) {
+    events_.push_back({label, parameters, platforms, std::nullopt});
+}
+
 std::vector<std::string> RecordingAnalyticManager::Names() const {
     std::vector<std::string> out;
     for (auto& e : events_) out.push_back(e.name);

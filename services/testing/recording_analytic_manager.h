@@ -37,8 +37,19 @@ public:
     void SetCustomDimension02(int, const DimensionTable&) override {}
     void SetCustomDimension03(int, const DimensionTable&) override {}
     void SetUserProperty(const std::string&, int, const std::vector<int>&) override {}
-    void SetUserProperty(const std::string&, const std::string&) override {}
+    void SetUserProperty(const std::string& propertyLabel, const std::string& value) override {
+        userProperties.emplace_back(propertyLabel, value);
+    }
     void HandleApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void SendEvent(const std::string& label, const AnalyticParameters& parameters,
+                   const std::vector<AnalyticPlatform>& platforms) override;
+    void SetUserProperties(
+        const std::vector<std::pair<std::string, std::string>>& properties) override {
+        userProperties.insert(userProperties.end(), properties.begin(), properties.end());
+    }
+
+    // Text user properties in the order set, one or many at a time.
+    std::vector<std::pair<std::string, std::string>> userProperties;
 
     std::optional<bool> consent;
     std::vector<bool> pauses;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/testing/run_app.h"
+#include "app/testing/scratch_dir.h"
 
 namespace app {
 namespace {
@@ -16,24 +17,7 @@ namespace fs = std::filesystem;
 using testing::AppLaunch;
 using testing::RunApp;
 
-class CommandLine : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "app-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        std::string path = (dir_ / name).string();
-        std::ofstream(path) << text;
-        return path;
-    }
-    fs::path dir_;
-};
+class CommandLine : public testing::ScratchDirTest {};
 
 TEST_F(CommandLine, Cases) {
     const std::string data = (dir_ / "data").string();
@@ -66,9 +50,13 @@ TEST_F(CommandLine, Cases) {
         {"scene is a folder", {"--headless", "--scene", folder}, 2, {"is a folder"}},
         {"missing value", {"--headless", "--seconds"}, 2, {"--seconds needs"}},
         {"unknown option", {"--fast"}, 2, {"unknown option '--fast'"}},
-        {"seed given", {"--headless", "--frames", "1", "--seed", "4242", "--data-dir", data}, 0,
+        {"seed given",
+         {"--headless", "--frames", "1", "--seed", "4242", "--data-dir", data},
+         0,
          {"Random seed 4242\n"}},
-        {"seed from the clock", {"--headless", "--frames", "1", "--data-dir", data}, 0,
+        {"seed from the clock",
+         {"--headless", "--frames", "1", "--data-dir", data},
+         0,
          {"(from the clock; --seed repeats this run)"}},
         {"seed negative", {"--headless", "--seed", "-1"}, 2, {"--seed needs a whole number"}},
         {"seed past 32 bits", {"--headless", "--seed", "4294967296"}, 2, {"--seed needs"}},
@@ -77,17 +65,23 @@ TEST_F(CommandLine, Cases) {
          3,
          {"line 1: no active object matches 'NoSuchThing'",
           "line 2: no active object matches 'Nothing/Here'", "2 tap line(s) found nothing"}},
-        {"print-prefs without a store", {"--print-prefs", "--data-dir", fresh}, 1,
+        {"print-prefs without a store",
+         {"--print-prefs", "--data-dir", fresh},
+         1,
          {"no stored preferences", fresh}},
-        {"window without a display", {"--frames", "1", "--data-dir", data}, 1,
+        {"window without a display",
+         {"--frames", "1", "--data-dir", data},
+         1,
          {"no display found", "--headless"}},
         {"headless names its data folder",
          {"--headless", "--frames", "2"},
          0,
          {"Data folder: " + folder + "/xdg/bramble"},
          {{"XDG_DATA_HOME", folder + "/xdg"}}},
-        {"a good headless run", {"--headless", "--frames", "3", "--dt", "0.5", "--data-dir", data},
-         0, {"3 frames"}},
+        {"a good headless run",
+         {"--headless", "--frames", "3", "--dt", "0.5", "--data-dir", data},
+         0,
+         {"3 frames"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

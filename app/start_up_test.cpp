@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/testing/run_app.h"
+#include "app/testing/scratch_dir.h"
 
 namespace app {
 namespace {
@@ -18,27 +19,14 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class StartUp : public ::testing::Test {
+class StartUp : public testing::ScratchDirTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "app-startup-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        std::string path = (dir_ / name).string();
-        std::ofstream(path) << text;
-        return path;
-    }
     // Plays Ba (the real father alone: one tap on REAL wins it).
     testing::AppRun Play(const std::vector<std::string>& extra = {}) {
         testing::AppLaunch launch;
-        launch.args = {"--headless", "--seconds", "12", "--seed", "1", "--data-dir", data(),
-                       "--input", Write("ba.txt", "at 4 tap RealButton\n")};
+        launch.args = {"--headless", "--seconds", "12",
+                       "--seed",     "1",         "--data-dir",
+                       data(),       "--input",   Write("ba.txt", "at 4 tap RealButton\n")};
         launch.args.insert(launch.args.end(), extra.begin(), extra.end());
         return testing::RunApp(launch);
     }
@@ -58,7 +46,6 @@ protected:
             if (r["call"] == call && r["args"][nameKey] == name) out.push_back(r);
         return out;
     }
-    fs::path dir_;
 };
 
 TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
@@ -87,8 +74,8 @@ TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
 
 TEST_F(StartUp, EventsWaitForASlowDependencyCheckAndArriveRightAfterIt) {
     // The level ends around 6 s; the check answers at 8 s.
-    const std::string settings = Write(
-        "slow.json", R"({ "firebase": { "dependencyCheck": { "seconds": 8 } } })");
+    const std::string settings =
+        Write("slow.json", R"({ "firebase": { "dependencyCheck": { "seconds": 8 } } })");
     auto run = Play({"--service-settings", settings});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     double answered = -1;
@@ -99,8 +86,8 @@ TEST_F(StartUp, EventsWaitForASlowDependencyCheckAndArriveRightAfterIt) {
         SCOPED_TRACE(service);
         bool any = false;
         for (auto& r : Records(service)) {
-            const bool event = r["call"] == "DesignEvent" || r["call"] == "Event" ||
-                               r["call"] == "Event";
+            const bool event =
+                r["call"] == "DesignEvent" || r["call"] == "Event" || r["call"] == "Event";
             if (!event) continue;
             any = true;
             EXPECT_GE(r["realtime"].get<double>(), answered) << r.dump();
@@ -113,8 +100,8 @@ TEST_F(StartUp, EventsWaitForASlowDependencyCheckAndArriveRightAfterIt) {
 TEST_F(StartUp, BadServiceSettingsAreReportedAndTheRunGoesOn) {
     const std::string settings = Write("bad.json", R"({ "firebase": { "colour": 1 } })");
     testing::AppLaunch launch;
-    launch.args = {"--headless", "--seconds", "1", "--data-dir", data(), "--service-settings",
-                   settings};
+    launch.args = {"--headless", "--seconds",          "1",     "--data-dir",
+                   data(),       "--service-settings", settings};
     auto run = testing::RunApp(launch);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("bad.json: firebase.colour: unknown key"), std::string::npos)

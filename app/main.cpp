@@ -15,6 +15,7 @@
 #include "engine/audio/audio.h"
 #include "engine/content/content.h"
 #include "engine/core/log.h"
+#include "engine/core/utc_clock.h"
 #include "engine/core/world.h"
 #include "engine/haptics/haptics.h"
 #include "engine/physics/pointer_raycaster.h"
@@ -26,8 +27,8 @@
 namespace {
 
 uint32_t ClockSeed() {
-    const auto ticks = static_cast<uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    const auto ticks =
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     return static_cast<uint32_t>(ticks ^ (ticks >> 32));
 }
 
@@ -42,8 +43,7 @@ void StartGame(const app::Options& o, engine::World& world) {
             return;
         }
     }
-    engine::Log::Warning("No Boot or Main scene under {}; nothing to run",
-                         engine::Content::root());
+    engine::Log::Warning("No Boot or Main scene under {}; nothing to run", engine::Content::root());
 }
 
 // Lists the store as it is: a folder without one is reported and left as it was, a damaged
@@ -84,10 +84,14 @@ void TracePrefsWrites(const std::string& file) {
     auto escape = [](const std::string& s) {
         std::string out;
         for (char c : s) {
-            if (c == '\\') out += "\\\\";
-            else if (c == '\n') out += "\\n";
-            else if (c == ' ') out += "\\s";
-            else out += c;
+            if (c == '\\')
+                out += "\\\\";
+            else if (c == '\n')
+                out += "\\n";
+            else if (c == ' ')
+                out += "\\s";
+            else
+                out += c;
         }
         return out;
     };
@@ -134,8 +138,9 @@ int main(int argc, char** argv) {
     }
     if (!options->headless && options->checkContent.empty() && !options->printPrefs &&
         !HasDisplay()) {
-        std::fprintf(stderr, "app: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
-                             "run with --headless\n");
+        std::fprintf(stderr,
+                     "app: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+                     "run with --headless\n");
         return 1;
     }
     if (!options->checkContent.empty())
@@ -171,6 +176,8 @@ int main(int argc, char** argv) {
         // Headless runs keep the silent devices, so they behave the same on every machine.
         engine::Audio::OpenDevice();
         engine::Haptics::SelectDevice();
+        // A window's frames follow real time, so its dates come from the device's clock.
+        engine::UtcClock::UseSource(engine::UtcClock::Source::Wall);
     }
     StartGame(*options, world);
     if (app::WantsPresentation(*options)) return app::RunPresentation(*options, world);

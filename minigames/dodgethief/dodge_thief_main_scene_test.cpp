@@ -2,23 +2,15 @@
 // taps and drags, the way `app --input` replays them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 
-#include "core/game/game_config.h"
-#include "core/game/game_data_base.h"
 #include "core/game/game_data_manager.h"
 #include "core/levels/mini_game_system_manager.h"
-#include "core/ui/ui_manager.h"
-#include "engine/backend/input_replay.h"
-#include "engine/content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/pointer_raycaster.h"
-#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/testing/test_world.h"
 #include "minigames/dodgethief/dodge_thief_body_part_behaviour.h"
@@ -27,103 +19,25 @@
 #include "minigames/dodgethief/dodge_thief_minigame_manager.h"
 #include "minigames/dodgethief/dodge_thief_tap_input_listener.h"
 #include "minigames/dodgethief/thief_body_controller.h"
+#include "minigames/testing/main_scene_play.h"
 #include "services/testing/recording_services.h"
 
 namespace MiniGames::FitInTheCloset_Minigame::FitInTheCloset_Scripts {
 namespace {
-
-using engine::Json;
-
-// Where the level order first plays `code`, counting only the codes the scene has records for
-// (the stored level index counts levels played, and codes without a record are skipped).
-int PlayedIndexOf(const Json& levelRecords, const std::string& code) {
-    std::set<std::string> recorded;
-    for (auto& r : levelRecords) recorded.insert(r.value("_levelName", ""));
-    int index = 0;
-    for (const std::string& c : GameConfig::LocalLevelOrderArray()) {
-        if (c == code) return index;
-        index += recorded.count(c) ? 1 : 0;
-    }
-    return -1;
-}
-
-// The main scene's game tree as a template, with the second-chance popups put in when the scene
-// does not carry them yet.
-std::string MainSceneTemplate(int& startIndex) {
-    std::ifstream in(engine::Content::FilePath("scenes/main.json"));
-    Json scene = Json::parse(in);
-    Json root = scene["objects"][0];
-    Json* popupParent = nullptr;
-    std::function<void(Json&)> find = [&](Json& o) {
-        if (o.value("name", "") == "PopupParent") popupParent = &o;
-        if (o.contains("children"))
-            for (auto& c : o["children"]) find(c);
-    };
-    find(root);
-    EXPECT_NE(popupParent, nullptr);
-    if (!popupParent) return "";
-    auto& children = (*popupParent)["children"];
-    for (auto [type, card] : {std::pair{"SecondChanceRetryPopup", "retry_card"},
-                              std::pair{"SecondChanceSkipPopup", "skip_card"}}) {
-        bool present = false;
-        for (auto& c : children) present = present || c.value("name", "") == type;
-        if (present) continue;
-        children.push_back(
-            {{"name", type},
-             {"active", false},
-             {"layer", "UI"},
-             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}},
-             {"components",
-              {{{"type", "RewardedOptionPopupUI"},
-                {"fields",
-                 {{"_type", type},
-                  {"PopupTemplates",
-                   {std::string("templates/second_chance/") + card + ".json"}}}}}}}});
-    }
-    for (auto& c : root["components"])
-        if (c.value("type", "") == "GameManager")
-            startIndex = PlayedIndexOf(c["fields"]["LevelManagerLevelList"]["Levels"], "AAa");
-    engine::Content::AddTemplate("test/main_scene_dodgethief.json", {{"template", root}});
-    return "test/main_scene_dodgethief.json";
-}
 
 class DodgeThiefMainSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // As the app does: the handles are hit through the physics.
         engine::InstallPhysicsPointerRaycaster();
-        engine::PlayerPrefs::UseInMemory();
-        const std::string path = MainSceneTemplate(startIndex);
-        ASSERT_FALSE(path.empty());
-        ASSERT_GE(startIndex, 0) << "the level order plays no AAa";
-        engine::PlayerPrefs::SetInt(GameDataBase::LEVELKEY, startIndex);
-        ASSERT_NE(engine::Content::Instantiate(engine::TemplateRef{path}), nullptr);
+        ASSERT_TRUE(play.StartAt("AAa"));
     }
 
     void TearDown() override { engine::UninstallPhysicsPointerRaycaster(); }
 
-    // Replays a script now; its times count from the current moment.
-    void Play(const std::string& script, double seconds) {
-        std::string error;
-        auto events = engine::ParseInputScript(script, error);
-        ASSERT_TRUE(events) << error;
-        const double start = engine::Time::unscaledTime();
-        for (auto& e : *events) e.at += start;
-        engine::InputReplay replay(std::move(*events));
-        const double end = start + seconds;
-        while (engine::Time::unscaledTime() < end) {
-            replay.Inject(tw.world(), engine::Time::unscaledTime() + tw.dt());
-            tw.StepFrame();
-        }
-        EXPECT_EQ(replay.missedTaps(), 0);
-    }
-    void Tap(const std::string& target) { Play("at 0 tap " + target + "\n", 4 * tw.dt()); }
+    void Tap(const std::string& target) { play.Tap(target); }
     bool StepUntil(const std::function<bool()>& done, double maxSeconds) {
-        for (double t = 0; t < maxSeconds; t += tw.dt()) {
-            if (done()) return true;
-            tw.StepFrame();
-        }
-        return done();
+        return play.StepUntil(done, maxSeconds);
     }
     DodgeThiefMinigameManager* Game() {
         return dynamic_cast<DodgeThiefMinigameManager*>(
@@ -137,7 +51,7 @@ protected:
     engine::Camera* RigCamera() {
         return Thief()->CameraBehaviour->GetComponentInChildren<engine::Camera>();
     }
-    bool PopupOpen(PopupTypes type) { return Managers::UIManager::ActivePopupType() == type; }
+    bool PopupOpen(PopupTypes type) { return play.PopupOpen(type); }
     // Waits for the tap prompt and taps the screen.
     void TapToGo() {
         ASSERT_TRUE(StepUntil(
@@ -171,25 +85,7 @@ protected:
             if (glm::length(px) < 2.f) return;
             const engine::Vector3 s = RigCamera()->WorldToScreenPoint(
                 limb->ConrolPoint->transform()->GetChild(0)->position());
-            // Past the drag threshold first, then the moves that count, a frame each.
-            std::string script =
-                "at 0 down " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
-            engine::Vector2 at{s.x, s.y};
-            const engine::Vector2 dir = glm::normalize(px);
-            double t = 0;
-            auto move = [&](engine::Vector2 d) {
-                at += d;
-                t += tw.dt();
-                script += "at " + std::to_string(t) + " drag " + std::to_string(at.x) + " " +
-                          std::to_string(at.y) + "\n";
-            };
-            move(dir * 12.f);
-            move(-dir * 12.f);
-            const int steps = std::max(1, static_cast<int>(glm::length(px) / 15.f) + 1);
-            for (int i = 0; i < steps; ++i) move(px / static_cast<float>(steps));
-            script += "at " + std::to_string(t + tw.dt()) + " up " + std::to_string(at.x) + " " +
-                      std::to_string(at.y) + "\n";
-            Play(script, t + 3 * tw.dt());
+            play.DragBy({s.x, s.y}, px);
         }
     }
     // Poses each limb into its gap at the obstacle ahead.
@@ -205,13 +101,13 @@ protected:
 
     engine::testing::TestWorld tw;
     services::testing::RecordingServices services;
-    int startIndex = -1;
+    minigames::testing::MainScenePlay play{tw};
 };
 
 TEST_F(DodgeThiefMainSceneTest, PosedThroughEveryObstacleTheLevelIsWon) {
     TapToGo();
     const int before = Managers::GameDataManager::CurrentLevel();
-    EXPECT_EQ(before, startIndex);
+    EXPECT_EQ(before, minigames::testing::PlayListPosition("AAa"));
     for (const char* obstacle : {"ObstacleA", "ObstacleB"}) {
         PoseThrough(obstacle);
         ASSERT_TRUE(StepUntil([] { return engine::Time::timeScale() == 1.f; }, 2)) << obstacle;

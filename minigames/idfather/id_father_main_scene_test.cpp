@@ -1,7 +1,6 @@
 // The shipped main scene played through scripted taps, the way `app --input` replays them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,64 +21,18 @@
 #include "minigames/idfather/id_father_minigame_manager.h"
 #include "minigames/idfather/stamp_manager.h"
 #include "minigames/testing/desk_reader.h"
+#include "minigames/testing/main_scene_template.h"
 #include "services/testing/recording_services.h"
 
 namespace GameMechBehaviours::MiniGames {
 namespace {
 
-using engine::Json;
-
-// The main scene's game tree as a template, with the second-chance popups put in when the scene
-// does not carry them yet, and only IDFather's level records, so the order runs Ba, Bb, Bc
-// whatever other games the scene holds.
-std::string MainSceneTemplate() {
-    std::ifstream in(engine::Content::FilePath("scenes/main.json"));
-    Json scene = Json::parse(in);
-    Json root = scene["objects"][0];
-    for (auto& c : root["components"]) {
-        if (c.value("type", "") != "GameManager") continue;
-        auto& levels = c["fields"]["LevelManagerLevelList"]["Levels"];
-        Json kept = Json::array();
-        for (auto& record : levels)
-            if (record.value("_miniGameType", "") == "IDFather") kept.push_back(record);
-        levels = kept;
-    }
-    Json* popupParent = nullptr;
-    std::function<void(Json&)> find = [&](Json& o) {
-        if (o.value("name", "") == "PopupParent") popupParent = &o;
-        if (o.contains("children"))
-            for (auto& c : o["children"]) find(c);
-    };
-    find(root);
-    EXPECT_NE(popupParent, nullptr);
-    if (!popupParent) return "";
-    auto& children = (*popupParent)["children"];
-    for (auto [type, card] : {std::pair{"SecondChanceRetryPopup", "retry_card"},
-                              std::pair{"SecondChanceSkipPopup", "skip_card"}}) {
-        bool present = false;
-        for (auto& c : children) present = present || c.value("name", "") == type;
-        if (present) continue;
-        children.push_back(
-            {{"name", type},
-             {"active", false},
-             {"layer", "UI"},
-             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}},
-             {"components",
-              {{{"type", "RewardedOptionPopupUI"},
-                {"fields",
-                 {{"_type", type},
-                  {"PopupTemplates",
-                   {std::string("templates/second_chance/") + card + ".json"}}}}}}}});
-    }
-    engine::Content::AddTemplate("test/main_scene.json", {{"template", root}});
-    return "test/main_scene.json";
-}
-
 class IDFatherMainSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::PlayerPrefs::UseInMemory();
-        const std::string path = MainSceneTemplate();
+        // Only IDFather's records, so the order runs Ba, Bb, Bc whatever else the scene holds.
+        const std::string path = minigames::testing::MainSceneTemplate({"IDFather"});
         ASSERT_FALSE(path.empty());
         ASSERT_NE(engine::Content::Instantiate(engine::TemplateRef{path}), nullptr);
     }
@@ -88,8 +41,8 @@ protected:
     void Tap(const std::string& target) {
         const double now = engine::Time::unscaledTime();
         std::string error;
-        auto events = engine::ParseInputScript(
-            "at " + std::to_string(now) + " tap " + target + "\n", error);
+        auto events =
+            engine::ParseInputScript("at " + std::to_string(now) + " tap " + target + "\n", error);
         ASSERT_TRUE(events) << error;
         ASSERT_NE(engine::FindByNameOrPath(tw.world(), target), nullptr) << target;
         engine::InputReplay replay(std::move(*events));
@@ -139,7 +92,8 @@ protected:
         engine::GameObject* card = desk_reader::FindBelow(game, "ChildCard");
         engine::GameObject* spot = desk_reader::FindBelow(game, "Standing");
         engine::GameObject* man =
-            card && spot ? desk_reader::ManNearest(card->transform()->parent(), spot->transform()) : nullptr;
+            card && spot ? desk_reader::ManNearest(card->transform()->parent(), spot->transform())
+                         : nullptr;
         EXPECT_NE(man, nullptr) << "no card, or no man at the desk";
         if (!man) return false;
         why = man->name() + ": " + desk_reader::DifferenceFromCard(man, card);
@@ -204,14 +158,14 @@ TEST_F(IDFatherMainSceneTest, StampPressesOntoTheClipboardAndTheMarkIsStampedIn)
     EXPECT_LT(pressed.x, rest.x);
     // The mark appears a third of a second after the press, larger than it rests, and settles.
     engine::GameObject* mark = nullptr;
-    ASSERT_TRUE(StepUntil([&] { return (mark = engine::FindByNameOrPath(tw.world(), "Yes")) != nullptr; }, 0.5));
+    ASSERT_TRUE(StepUntil(
+        [&] { return (mark = engine::FindByNameOrPath(tw.world(), "Yes")) != nullptr; }, 0.5));
     tw.StepFrame();
     EXPECT_GT(mark->transform()->localScale().x, 1.05f);
     tw.StepSeconds(0.4);
     EXPECT_NEAR(mark->transform()->localScale().x, 1.f, 1e-4f);
     EXPECT_LT(glm::length(stamp->transform()->position() - rest), 1e-4f);
 }
-
 
 // Someone who only compares what the men show with the child's card wins Ba, Bb and Bc in a
 // row, never seeing the second-chance popup.

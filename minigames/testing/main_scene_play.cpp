@@ -17,6 +17,7 @@
 #include "engine/content/content.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
+#include "minigames/testing/main_scene_template.h"
 
 namespace minigames::testing {
 
@@ -33,38 +34,6 @@ void Visit(Json& o, const std::function<void(Json&)>& fn) {
     fn(o);
     if (o.contains("children"))
         for (auto& c : o["children"]) Visit(c, fn);
-}
-
-// The game tree as a template, with the second-chance popups put in when the scene does not
-// carry them yet.
-std::string MainSceneTemplate() {
-    Json root = MainScene()["objects"][0];
-    Json* popupParent = nullptr;
-    Visit(root, [&](Json& o) {
-        if (o.value("name", "") == "PopupParent") popupParent = &o;
-    });
-    EXPECT_NE(popupParent, nullptr);
-    if (!popupParent) return "";
-    auto& children = (*popupParent)["children"];
-    for (auto [type, card] : {std::pair{"SecondChanceRetryPopup", "retry_card"},
-                              std::pair{"SecondChanceSkipPopup", "skip_card"}}) {
-        bool present = false;
-        for (auto& c : children) present = present || c.value("name", "") == type;
-        if (present) continue;
-        children.push_back(
-            {{"name", type},
-             {"active", false},
-             {"layer", "UI"},
-             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}},
-             {"components",
-              {{{"type", "RewardedOptionPopupUI"},
-                {"fields",
-                 {{"_type", type},
-                  {"PopupTemplates",
-                   {std::string("templates/second_chance/") + card + ".json"}}}}}}}});
-    }
-    engine::Content::AddTemplate("test/main_scene_play.json", {{"template", root}});
-    return "test/main_scene_play.json";
 }
 
 }  // namespace
@@ -97,7 +66,7 @@ bool MainScenePlay::StartAt(const std::string& code, const std::function<void()>
     EXPECT_GE(position, 0) << code << " has no place in the play list";
     if (position < 0) return false;
     engine::PlayerPrefs::SetInt(GameDataBase::LEVELKEY, position);
-    const std::string path = MainSceneTemplate();
+    const std::string path = MainSceneTemplate({});
     if (path.empty() || !engine::Content::Instantiate(engine::TemplateRef{path})) return false;
     return LevelId() == ParseLevelIDs(code).value_or(LevelIDs::Aa);
 }
@@ -151,6 +120,28 @@ void MainScenePlay::Hold(const engine::Vector2& at, const engine::Vector2& to, d
     }
     script += "at " + std::to_string((steps + 1) * dt + hold) + " up " + std::to_string(to.x) +
               " " + std::to_string(to.y) + "\n";
+    Play(script);
+}
+
+void MainScenePlay::DragBy(const engine::Vector2& at, const engine::Vector2& pixels) {
+    const double dt = tw_.dt();
+    std::string script = "at 0 down " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+    engine::Vector2 p = at;
+    double t = 0;
+    auto move = [&](const engine::Vector2& d) {
+        p += d;
+        t += dt;
+        script += "at " + std::to_string(t) + " drag " + std::to_string(p.x) + " " +
+                  std::to_string(p.y) + "\n";
+    };
+    // Out and back past the drag threshold first, so that every later move counts in full.
+    const engine::Vector2 dir = glm::normalize(pixels);
+    move(dir * 12.f);
+    move(-dir * 12.f);
+    const int steps = std::max(1, static_cast<int>(glm::length(pixels) / 15.f) + 1);
+    for (int i = 0; i < steps; ++i) move(pixels / static_cast<float>(steps));
+    script += "at " + std::to_string(t + dt) + " up " + std::to_string(p.x) + " " +
+              std::to_string(p.y) + "\n";
     Play(script);
 }
 

@@ -34,6 +34,9 @@ public:
     // Down at `at`, moves to `to` over `steps` frames, and keeps the finger there for `hold`
     // seconds before it lifts.
     void Hold(const engine::Vector2& at, const engine::Vector2& to, double hold, int steps = 10);
+    // Finger 0 down at `at`, out and back past the drag threshold, then moves summing to
+    // `pixels` of at most 15 px a frame, and up: for handles that follow relative drags.
+    void DragBy(const engine::Vector2& at, const engine::Vector2& pixels);
     // Runs lines of an input script whose times count from now.
     void Play(const std::string& script);
 

@@ -56,6 +56,19 @@ void Rope::RemoveAttachment(RopeParticleAttachment* a) {
                   [a](const Ref<RopeParticleAttachment>& r) { return !r || r.get() == a; });
 }
 
+std::vector<RopeParticleAttachment*> Rope::Attachments() const {
+    std::vector<RopeParticleAttachment*> out;
+    for (auto& r : attachments_)
+        if (auto* a = r.get(); a && a->isActiveAndEnabled()) out.push_back(a);
+    return out;
+}
+
+// Children's attachments that went live before this rope existed join it now.
+void Rope::OnEnable() {
+    for (auto* a : GetComponentsInChildren<RopeParticleAttachment>())
+        if (a->isActiveAndEnabled() && a->rope() == this) AddAttachment(a);
+}
+
 void Rope::LayOut() {
     const size_t n = static_cast<size_t>(std::max(particleCount, 2));
     const Vector3 start = AnchorTransform()->position();

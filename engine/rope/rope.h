@@ -5,6 +5,7 @@
 // Rules it keeps:
 // - Particle 0 is held at the anchor (the rope's own transform when none is set) while
 //   `fixedStart` is on; every enabled RopeParticleAttachment holds its particle at its target.
+//   Attachments on the rope's own object or its children need no rope set: they hold this one.
 //   A held particle never moves by the simulation; the rest fall with gravity and are pulled
 //   back to the rest length between neighbours, `iterations` passes a step.
 // - A target can be re-set at any time: the held particle jumps to it at the next step and the
@@ -54,8 +55,11 @@ public:
     // Attachments report themselves while enabled.
     void AddAttachment(RopeParticleAttachment* a);
     void RemoveAttachment(RopeParticleAttachment* a);
+    // The attachments holding particles now, in the order they joined.
+    std::vector<RopeParticleAttachment*> Attachments() const;
 
     void Reflect(Fields& f) override;
+    void OnEnable() override;
     void FixedUpdate() override;
     void LateUpdate() override;
 

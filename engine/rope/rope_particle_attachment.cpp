@@ -13,11 +13,21 @@ void RopeParticleAttachment::Reflect(Fields& f) {
     f.Field("particle", particle);
 }
 
+Rope* RopeParticleAttachment::OwnRope() const {
+    if (auto* r = rope_.get()) return r;
+    return gameObject() ? GetComponentInParent<Rope>(true) : nullptr;
+}
+
+Rope* RopeParticleAttachment::rope() const {
+    return OwnRope();
+}
+
 void RopeParticleAttachment::set_rope(Rope* rope) {
     if (rope_.get() == rope) return;
-    if (auto* old = rope_.get()) old->RemoveAttachment(this);
+    if (auto* old = joined_.get()) old->RemoveAttachment(this);
+    joined_ = Ref<Rope>();
     rope_ = Ref<Rope>(rope);
-    if (rope && isActiveAndEnabled()) rope->AddAttachment(this);
+    if (isActiveAndEnabled()) OnEnable();
 }
 
 int RopeParticleAttachment::ParticleIndex(int count) const {
@@ -26,11 +36,15 @@ int RopeParticleAttachment::ParticleIndex(int count) const {
 }
 
 void RopeParticleAttachment::OnEnable() {
-    if (auto* r = rope_.get()) r->AddAttachment(this);
+    Rope* r = OwnRope();
+    if (!r) return;
+    r->AddAttachment(this);
+    joined_ = Ref<Rope>(r);
 }
 
 void RopeParticleAttachment::OnDisable() {
-    if (auto* r = rope_.get()) r->RemoveAttachment(this);
+    if (auto* r = joined_.get()) r->RemoveAttachment(this);
+    joined_ = Ref<Rope>();
 }
 
 }  // namespace engine

@@ -122,6 +122,103 @@ TEST(Rope, TheLineGoesThroughTheParticles) {
     for (int i = 0; i < 21; ++i) ExpectNear(h.line->GetPosition(i), h.rope->Position(i));
 }
 
+// A rope held by a hand at its end and a knee a quarter of the way up, both attachments on
+// children of the rope object and so holding it without being told which rope.
+struct HandAndKnee {
+    explicit HandAndKnee(testing::TestWorld& tw) : h(tw) {
+        hand = tw.Make("Hand");
+        hand->transform()->set_position({0.6f, 3.4f, 0});
+        knee = tw.Make("Knee");
+        knee->transform()->set_position({0.3f, 3.6f, 0});
+        handAt = Attach(tw, "HandAttachment", -1, hand);
+        kneeAt = Attach(tw, "KneeAttachment", 15, knee);
+    }
+    RopeParticleAttachment* Attach(testing::TestWorld& tw, const char* name, int particle,
+                                   GameObject* target) {
+        GameObject* child = tw.Make(name);
+        child->transform()->SetParent(h.go->transform(), false);
+        auto* a = child->AddComponent<RopeParticleAttachment>();
+        a->particle = particle;
+        a->set_target(target->transform());
+        return a;
+    }
+    Hanging h;
+    GameObject* hand;
+    GameObject* knee;
+    RopeParticleAttachment* handAt;
+    RopeParticleAttachment* kneeAt;
+};
+
+TEST(Rope, AttachmentsOnItsChildrenHoldTheirParticlesAtOnce) {
+    testing::TestWorld tw;
+    HandAndKnee r(tw);
+    EXPECT_EQ(r.handAt->rope(), r.h.rope);
+    EXPECT_EQ(r.h.rope->Attachments().size(), 2u);
+    tw.StepSeconds(2);
+    ExpectNear(r.h.rope->Position(20), {0.6f, 3.4f, 0});
+    ExpectNear(r.h.rope->Position(15), {0.3f, 3.6f, 0});
+    ExpectNear(r.h.rope->Position(0), {0, 5, 0});
+    EXPECT_LT(r.h.LongestSegment(), r.h.rope->SegmentLength() * 1.04f);
+
+    // Both follow their targets step by step.
+    r.hand->transform()->set_position({0.8f, 3.3f, 0.2f});
+    r.knee->transform()->set_position({0.5f, 3.5f, 0.2f});
+    tw.StepFrames(2);
+    ExpectNear(r.h.rope->Position(20), {0.8f, 3.3f, 0.2f});
+    ExpectNear(r.h.rope->Position(15), {0.5f, 3.5f, 0.2f});
+}
+
+TEST(Rope, ReTargetingOneAttachmentLeavesTheOtherWhereItWas) {
+    testing::TestWorld tw;
+    HandAndKnee r(tw);
+    tw.StepSeconds(1);
+    GameObject* ledge = tw.Make("Ledge");
+    ledge->transform()->set_position({0.1f, 3.3f, 0});
+    r.handAt->set_target(ledge->transform());
+    tw.StepSeconds(2);
+    ExpectNear(r.h.rope->Position(20), {0.1f, 3.3f, 0});
+    ExpectNear(r.h.rope->Position(15), {0.3f, 3.6f, 0});
+    EXPECT_EQ(r.kneeAt->target(), r.knee->transform());
+    EXPECT_LT(r.h.LongestSegment(), r.h.rope->SegmentLength() * 1.04f);
+}
+
+TEST(Rope, HeldByItsOwnTransformItKeepsItsLengthAndHangs) {
+    testing::TestWorld tw;
+    HandAndKnee r(tw);
+    tw.StepSeconds(1);
+    // Let go of the character: both ends go back to where the rope hangs from.
+    r.handAt->set_target(r.h.go->transform());
+    r.kneeAt->set_target(r.h.go->transform());
+    // The character falls away; the rope must not follow.
+    r.hand->transform()->set_position({0, -20, 0});
+    r.knee->transform()->set_position({0, -20, 0});
+    tw.StepSeconds(4);
+    ExpectNear(r.h.rope->Position(20), {0, 5, 0});
+    ExpectNear(r.h.rope->Position(15), {0, 5, 0});
+    EXPECT_NEAR(r.h.rope->CurrentLength(), 2.f, 0.03f);
+    // Folded in two: the free stretch between the anchor and the knee droops under it.
+    float lowest = 5.f;
+    for (const Vector3& p : r.h.rope->positions()) lowest = std::min(lowest, p.y);
+    EXPECT_NEAR(lowest, 5.f - 0.75f, 0.08f);
+    for (const Vector3& p : r.h.rope->positions()) EXPECT_GT(p.y, 4.f);
+}
+
+TEST(Rope, ADisabledChildAttachmentLetsGoAndAnExplicitRopeWins) {
+    testing::TestWorld tw;
+    HandAndKnee r(tw);
+    Hanging other(tw);
+    other.go->transform()->set_position({3, 5, 0});
+    r.kneeAt->set_rope(other.rope);
+    EXPECT_EQ(r.h.rope->Attachments().size(), 1u);
+    ASSERT_EQ(other.rope->Attachments().size(), 1u);
+    r.handAt->gameObject()->SetActive(false);
+    EXPECT_TRUE(r.h.rope->Attachments().empty());
+    tw.StepSeconds(4);
+    EXPECT_NEAR(r.h.rope->Position(20).x, 0.f, 0.1f);
+    EXPECT_NEAR(r.h.rope->Position(20).y, 3.f, 0.05f);
+    ExpectNear(other.rope->Position(15), {0.3f, 3.6f, 0});
+}
+
 // Where the end of a rope laid out level has swung to after 0.3 s at a time scale.
 float EndAfterSwing(double timeScale) {
     testing::TestWorld tw;

@@ -64,9 +64,22 @@ void Delay::Reflect(engine::Fields& f) {
 }
 
 void Deliver(const Delay& delay, std::function<void()> work) {
-    if (delay.never || !work) return;
-    if (delay.thread == "worker")
+    Deliver(delay, nullptr, std::move(work));
+}
+
+void JoinWorkers() {
+    W().JoinAll();
+}
+
+void Deliver(const Delay& delay, std::function<void()> onMain, std::function<void()> work) {
+    if (delay.never || (!work && !onMain)) return;
+    if (delay.thread == "worker" && work)
         work = [work = std::move(work)]() mutable { W().Run(std::move(work)); };
+    if (onMain)
+        work = [onMain = std::move(onMain), work = std::move(work)] {
+            onMain();
+            if (work) work();
+        };
     if (delay.seconds >= 0) {
         const double due = engine::Time::realtimeSinceStartup() + delay.seconds;
         PostUntil([due] { return engine::Time::realtimeSinceStartup() >= due - 1e-9; },

@@ -35,5 +35,12 @@ struct Delay {
 
 // Runs `work` on the main thread once the delay has passed; a Never delay drops it.
 void Deliver(const Delay& delay, std::function<void()> work);
+// As above, with `onMain` run on the main thread just before `work`, whichever thread `work`
+// runs on: where a worker delivery records its answer and updates the stand-in's own state.
+void Deliver(const Delay& delay, std::function<void()> onMain, std::function<void()> work);
+
+// Waits until every worker delivery started so far has finished (what a test does before it
+// steps the frame that should see the work they posted).
+void JoinWorkers();
 
 }  // namespace sdk

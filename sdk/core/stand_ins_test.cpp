@@ -4,11 +4,12 @@
 
 #include <atomic>
 #include <functional>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
+#include "sdk/attribution/attribution.h"
 #include "sdk/core/service_settings.h"
 #include "sdk/facebook/facebook.h"
 #include "sdk/firebase/firebase.h"
@@ -40,6 +41,18 @@ const Case kCases[] = {
          sdk::FacebookEvents::Settings().start = "failing";
          sdk::FacebookEvents::Settings().startDelay = d;
          sdk::FacebookEvents::Start([&answers] { ++answers; });
+     }},
+    {"attribution known after the start",
+     [](const Delay& d, int& answers) {
+         sdk::Attribution::Settings().attributionDelay = d;
+         sdk::AttributionConfig config;
+         config.attributionChanged = [&answers](const sdk::AttributionInfo&) { ++answers; };
+         sdk::Attribution::Start(config);
+     }},
+    {"advertising-identifier query",
+     [](const Delay& d, int& answers) {
+         sdk::Attribution::Settings().advertisingIdDelay = d;
+         sdk::Attribution::GetAdvertisingId([&answers](const std::string&) { ++answers; });
      }},
 };
 

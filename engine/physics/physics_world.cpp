@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/hull_shape.h"
 #include "engine/physics/particle_collision.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_settings.h"
@@ -30,17 +31,26 @@ constexpr float kTriggerOffset = 0.f;
 
 enum OwnerKind : int { kOwnerCollider = 1, kOwnerBody = 2 };
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 btTransform BodyPose(const Transform* t) {
     return btTransform(ToBt(glm::normalize(t->rotation())), ToBt(t->position()));
 }
 btTransform ColliderPose(const Collider* c) {
     const Transform* t = c->transform();
-    return btTransform(ToBt(glm::normalize(t->rotation())), ToBt(t->TransformPoint(c->localCenter())));
+    return btTransform(ToBt(glm::normalize(t->rotation())),
+                       ToBt(t->TransformPoint(c->localCenter())));
 }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
@@ -59,7 +69,8 @@ void Guard(const char* what, const Component* who, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error("Exception in {} of '{}': {}", what, who ? who->name() : std::string("?"), e.what());
+        Log::Error("Exception in {} of '{}': {}", what, who ? who->name() : std::string("?"),
+                   e.what());
     } catch (...) {
         Log::Error("Unknown exception in {} of '{}'", what, who ? who->name() : std::string("?"));
     }
@@ -303,7 +314,8 @@ struct PhysicsWorld::Impl {
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(r->shape.get());
         obj->setWorldTransform(ColliderPose(c));
-        int flags = r->body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        int flags =
+            r->body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (r->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         obj->setCollisionFlags(flags);
         obj->setFriction(c->material().dynamicFriction);
@@ -339,7 +351,8 @@ struct PhysicsWorld::Impl {
         if (b->compound) retiredCompounds.push_back(std::move(b->compound));
         btTransform inv = BodyPose(b->rb->transform()).inverse();
         if (!b->solids.empty()) {
-            b->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b->solids.size()));
+            b->compound =
+                std::make_unique<btCompoundShape>(true, static_cast<int>(b->solids.size()));
             for (size_t i = 0; i < b->solids.size(); ++i) {
                 ColliderRec* s = b->solids[i];
                 s->childIndex = static_cast<int>(i);
@@ -390,21 +403,26 @@ struct PhysicsWorld::Impl {
             else
                 inertia = btVector3(mass, mass, mass) * (1.f / 6.f);
             body->setMassProps(mass, inertia);
-            if (body->getActivationState() == DISABLE_DEACTIVATION) body->forceActivationState(ACTIVE_TAG);
+            if (body->getActivationState() == DISABLE_DEACTIVATION)
+                body->forceActivationState(ACTIVE_TAG);
             body->activate(true);
         }
         body->updateInertiaTensor();
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        body->setGravity(rb->useGravity() && !b->kinematic ? world.getGravity() : btVector3(0, 0, 0));
+        body->setGravity(rb->useGravity() && !b->kinematic ? world.getGravity()
+                                                           : btVector3(0, 0, 0));
         body->setDamping(DampingFor(rb->drag(), lastDt), DampingFor(rb->angularDrag(), lastDt));
-        auto free = [&](RigidbodyConstraints f) { return HasFlag(rb->constraints(), f) ? 0.f : 1.f; };
+        auto free = [&](RigidbodyConstraints f) {
+            return HasFlag(rb->constraints(), f) ? 0.f : 1.f;
+        };
         body->setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
                                         free(RigidbodyConstraints::FreezePositionY),
                                         free(RigidbodyConstraints::FreezePositionZ)));
         body->setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
                                          free(RigidbodyConstraints::FreezeRotationY),
                                          free(RigidbodyConstraints::FreezeRotationZ)));
-        const PhysicMaterial m = b->solids.empty() ? PhysicMaterial{} : b->solids[0]->collider->material();
+        const PhysicMaterial m =
+            b->solids.empty() ? PhysicMaterial{} : b->solids[0]->collider->material();
         body->setFriction(m.dynamicFriction);
         body->setRestitution(m.bounciness);
         AddBodyToWorld(b);
@@ -538,14 +556,16 @@ struct PhysicsWorld::Impl {
                 if (!body->isActive()) continue;
                 float maxW = b->rb->maxAngularVelocity();
                 btVector3 w = body->getAngularVelocity();
-                if (maxW >= 0.f && w.length2() > maxW * maxW) body->setAngularVelocity(w * (maxW / w.length()));
+                if (maxW >= 0.f && w.length2() > maxW * maxW)
+                    body->setAngularVelocity(w * (maxW / w.length()));
             } else if (!b->writeBack) {
                 continue;
             }
             b->writeBack = false;
             Transform* t = b->rb->transform();
             const btTransform& pose = body->getWorldTransform();
-            t->SetPositionAndRotation(FromBt(pose.getOrigin()), glm::normalize(FromBt(pose.getRotation())));
+            t->SetPositionAndRotation(FromBt(pose.getOrigin()),
+                                      glm::normalize(FromBt(pose.getRotation())));
             b->version = t->version();
             for (ColliderRec* s : b->solids) s->version = s->collider->transform()->version();
             // Triggers riding on the body follow it now, so queries after the step see them there.
@@ -561,7 +581,8 @@ struct PhysicsWorld::Impl {
     // ---------------------------------------------------------------------------- contacts
 
     ColliderRec* Resolve(const btCollisionObject* o, int childIndex) {
-        if (o->getUserIndex() == kOwnerCollider) return static_cast<ColliderRec*>(o->getUserPointer());
+        if (o->getUserIndex() == kOwnerCollider)
+            return static_cast<ColliderRec*>(o->getUserPointer());
         if (o->getUserIndex() == kOwnerBody) {
             auto* b = static_cast<BodyRec*>(o->getUserPointer());
             if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size()))
@@ -607,7 +628,8 @@ struct PhysicsWorld::Impl {
                 // Bullet's normal points from the second object towards the first.
                 Vector3 normalTowardsA = FromBt(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
                 ContactPoint cp;
-                cp.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+                cp.point =
+                    (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
                 cp.normal = normalTowardsA;
                 cp.separation = pt.getDistance();
                 cp.thisCollider = a->collider;
@@ -673,8 +695,12 @@ struct PhysicsWorld::Impl {
                 known = false;
             }
             if (i < pairs.size() && pairs[i].key == pc.key) ++i;
-            PhysicsEvent e{known ? EventKind::Stay : EventKind::Enter, pc.trigger, pc.a->collider,
-                           pc.b->collider, {}, {}};
+            PhysicsEvent e{known ? EventKind::Stay : EventKind::Enter,
+                           pc.trigger,
+                           pc.a->collider,
+                           pc.b->collider,
+                           {},
+                           {}};
             if (!pc.trigger) {
                 e.forA = MakeCollision(pc, true);
                 e.forB = MakeCollision(pc, false);
@@ -713,15 +739,27 @@ struct PhysicsWorld::Impl {
                     if (!s || !other) continue;
                     if (e.trigger) {
                         switch (e.kind) {
-                            case EventKind::Enter: Guard("OnTriggerEnter", s, [&] { s->OnTriggerEnter(other); }); break;
-                            case EventKind::Stay: Guard("OnTriggerStay", s, [&] { s->OnTriggerStay(other); }); break;
-                            case EventKind::Exit: Guard("OnTriggerExit", s, [&] { s->OnTriggerExit(other); }); break;
+                            case EventKind::Enter:
+                                Guard("OnTriggerEnter", s, [&] { s->OnTriggerEnter(other); });
+                                break;
+                            case EventKind::Stay:
+                                Guard("OnTriggerStay", s, [&] { s->OnTriggerStay(other); });
+                                break;
+                            case EventKind::Exit:
+                                Guard("OnTriggerExit", s, [&] { s->OnTriggerExit(other); });
+                                break;
                         }
                     } else {
                         switch (e.kind) {
-                            case EventKind::Enter: Guard("OnCollisionEnter", s, [&] { s->OnCollisionEnter(col); }); break;
-                            case EventKind::Stay: Guard("OnCollisionStay", s, [&] { s->OnCollisionStay(col); }); break;
-                            case EventKind::Exit: Guard("OnCollisionExit", s, [&] { s->OnCollisionExit(col); }); break;
+                            case EventKind::Enter:
+                                Guard("OnCollisionEnter", s, [&] { s->OnCollisionEnter(col); });
+                                break;
+                            case EventKind::Stay:
+                                Guard("OnCollisionStay", s, [&] { s->OnCollisionStay(col); });
+                                break;
+                            case EventKind::Exit:
+                                Guard("OnCollisionExit", s, [&] { s->OnCollisionExit(col); });
+                                break;
                         }
                     }
                 }
@@ -754,7 +792,8 @@ struct PhysicsWorld::Impl {
             return true;
         }
         if (r->body && r->body->compound && r->childIndex >= 0) {
-            pose = r->body->body->getWorldTransform() * r->body->compound->getChildTransform(r->childIndex);
+            pose = r->body->body->getWorldTransform() *
+                   r->body->compound->getChildTransform(r->childIndex);
             return true;
         }
         return false;
@@ -762,11 +801,13 @@ struct PhysicsWorld::Impl {
 
     // Queries read the object's layer as it is now, not as the last step saw it.
     static bool Accept(const ColliderRec* r, const PhysicsWorld::Query& q) {
-        return ((q.layerMask >> r->collider->gameObject()->layer()) & 1) && (!r->trigger || q.hitTriggers);
+        return ((q.layerMask >> r->collider->gameObject()->layer()) & 1) &&
+               (!r->trigger || q.hitTriggers);
     }
 
     // Exact test of one collider; distances along the unit direction.
-    bool CastOne(const ColliderRec* r, const Vector3& origin, const Vector3& dir, float maxT, Hit& hit) const {
+    bool CastOne(const ColliderRec* r, const Vector3& origin, const Vector3& dir, float maxT,
+                 Hit& hit) const {
         btTransform pose;
         if (!r->shape || !PoseOf(r, pose)) return false;
         Quaternion rot = glm::normalize(FromBt(pose.getRotation()));
@@ -778,18 +819,29 @@ struct PhysicsWorld::Impl {
         bool found = false;
         switch (r->shape->getShapeType()) {
             case BOX_SHAPE_PROXYTYPE:
-                found = RayShapes::Box(o, d, FromBt(static_cast<const btBoxShape*>(r->shape.get())->getHalfExtentsWithMargin()),
-                                       maxT, t, n);
+                found = RayShapes::Box(
+                    o, d,
+                    FromBt(
+                        static_cast<const btBoxShape*>(r->shape.get())->getHalfExtentsWithMargin()),
+                    maxT, t, n);
                 break;
             case SPHERE_SHAPE_PROXYTYPE:
-                found = RayShapes::Sphere(o, d, static_cast<const btSphereShape*>(r->shape.get())->getRadius(), maxT, t, n);
+                found = RayShapes::Sphere(
+                    o, d, static_cast<const btSphereShape*>(r->shape.get())->getRadius(), maxT, t,
+                    n);
                 break;
             case CAPSULE_SHAPE_PROXYTYPE: {
                 auto* cap = static_cast<const btCapsuleShape*>(r->shape.get());
-                found = RayShapes::Capsule(o, d, cap->getRadius(), cap->getHalfHeight(), cap->getUpAxis(), maxT, t, n);
+                found = RayShapes::Capsule(o, d, cap->getRadius(), cap->getHalfHeight(),
+                                           cap->getUpAxis(), maxT, t, n);
                 break;
             }
-            default: break;
+            case CONVEX_HULL_SHAPE_PROXYTYPE:
+                found = RayShapes::Hull(o, d, static_cast<const HullShape*>(r->shape.get())->planes,
+                                        maxT, t, n);
+                break;
+            default:
+                break;
         }
         if (!found) return false;
         hit = {const_cast<ColliderRec*>(r), t, glm::normalize(rot * n)};
@@ -804,8 +856,10 @@ struct PhysicsWorld::Impl {
         float ax = (lo.x() - o.x) * inv.x, bx = (hi.x() - o.x) * inv.x;
         float ay = (lo.y() - o.y) * inv.y, by = (hi.y() - o.y) * inv.y;
         float az = (lo.z() - o.z) * inv.z, bz = (hi.z() - o.z) * inv.z;
-        float t0 = std::max(std::max(std::min(ax, bx), std::min(ay, by)), std::max(std::min(az, bz), 0.f));
-        float t1 = std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), maxT));
+        float t0 =
+            std::max(std::max(std::min(ax, bx), std::min(ay, by)), std::max(std::min(az, bz), 0.f));
+        float t1 = std::min(std::min(std::max(ax, bx), std::max(ay, by)),
+                            std::min(std::max(az, bz), maxT));
         return t0 <= t1 ? t0 : -1.f;
     }
 
@@ -838,7 +892,9 @@ struct PhysicsWorld::Impl {
                     if (o->getUserIndex() == kOwnerCollider)
                         test(static_cast<const ColliderRec*>(o->getUserPointer()));
                     else if (o->getUserIndex() == kOwnerBody)
-                        for (const ColliderRec* s : static_cast<const BodyRec*>(o->getUserPointer())->solids) test(s);
+                        for (const ColliderRec* s :
+                             static_cast<const BodyRec*>(o->getUserPointer())->solids)
+                            test(s);
                     continue;
                 }
                 float t0 = EnterBox(node->childs[0]->volume, origin, inv, best);
@@ -846,8 +902,10 @@ struct PhysicsWorld::Impl {
                 // The nearer child goes on top so it is opened first.
                 if (t0 >= 0.f && t1 >= 0.f) {
                     bool firstNearer = t0 <= t1;
-                    walkStack.push_back(firstNearer ? std::pair{node->childs[1], t1} : std::pair{node->childs[0], t0});
-                    walkStack.push_back(firstNearer ? std::pair{node->childs[0], t0} : std::pair{node->childs[1], t1});
+                    walkStack.push_back(firstNearer ? std::pair{node->childs[1], t1}
+                                                    : std::pair{node->childs[0], t0});
+                    walkStack.push_back(firstNearer ? std::pair{node->childs[0], t0}
+                                                    : std::pair{node->childs[1], t1});
                 } else if (t0 >= 0.f) {
                     walkStack.push_back({node->childs[0], t0});
                 } else if (t1 >= 0.f) {
@@ -867,8 +925,8 @@ struct PhysicsWorld::Impl {
 
     // Collects hits sorted by distance (only the nearest unless `all`); false for a ray that can
     // hit nothing.
-    bool Cast(const Vector3& origin, const Vector3& direction, const PhysicsWorld::Query& q, bool all,
-              const ColliderRec* only, Vector3& dir, std::vector<Hit>& hits) {
+    bool Cast(const Vector3& origin, const Vector3& direction, const PhysicsWorld::Query& q,
+              bool all, const ColliderRec* only, Vector3& dir, std::vector<Hit>& hits) {
         hits.clear();
         float len2 = glm::dot(direction, direction);
         if (!(len2 > 1e-12f) || !(q.maxDistance > 0.f) || colliders.empty()) return false;
@@ -882,7 +940,8 @@ struct PhysicsWorld::Impl {
             Walk(origin, dir, length, q, all, hits);
         }
         std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-            return a.distance != b.distance ? a.distance < b.distance : a.rec->serial < b.rec->serial;
+            return a.distance != b.distance ? a.distance < b.distance
+                                            : a.rec->serial < b.rec->serial;
         });
         return !hits.empty();
     }
@@ -904,7 +963,8 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    std::vector<RaycastHit> All(const Vector3& origin, const Vector3& direction, const PhysicsWorld::Query& q) {
+    std::vector<RaycastHit> All(const Vector3& origin, const Vector3& direction,
+                                const PhysicsWorld::Query& q) {
         std::vector<RaycastHit> out;
         Vector3 dir;
         if (!Cast(origin, direction, q, true, nullptr, dir, scratchHits)) return out;
@@ -951,7 +1011,8 @@ void PhysicsWorld::OnPhase(Phase phase) {
         Step(w ? static_cast<float>(w->time().fixedDeltaTime) : 0.02f);
     } else if (phase == Phase::LateUpdate && w) {
         // After the particle systems moved this frame.
-        if (auto* sim = w->FindSystem<ParticleSimulation>()) impl_->particles.Update(*this, sim->systems());
+        if (auto* sim = w->FindSystem<ParticleSimulation>())
+            impl_->particles.Update(*this, sim->systems());
     }
 }
 
@@ -1006,11 +1067,13 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     BodyRec* b = rec.get();
     b->rb = rb;
     b->placeholder = std::make_unique<btSphereShape>(0.05f);
-    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass(), 1e-7f), nullptr, b->placeholder.get());
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass(), 1e-7f), nullptr,
+                                                  b->placeholder.get());
     b->body = std::make_unique<btRigidBody>(info);
     b->body->setUserPointer(b);
     b->body->setUserIndex(kOwnerBody);
-    b->body->setCollisionFlags(b->body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    b->body->setCollisionFlags(b->body->getCollisionFlags() |
+                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
     Transform* t = rb->transform();
     btTransform pose = BodyPose(t);
     b->body->setWorldTransform(pose);
@@ -1045,7 +1108,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     rb->body_ = nullptr;
     rb->velocity_ = rb->angularVelocity_ = Vector3(0);
     m.bodyIndex.erase(it);
-    auto pos = std::find_if(m.bodies.begin(), m.bodies.end(), [&](const auto& p) { return p.get() == b; });
+    auto pos =
+        std::find_if(m.bodies.begin(), m.bodies.end(), [&](const auto& p) { return p.get() == b; });
     if (pos != m.bodies.end()) {
         // The shapes the body pointed at stay alive until the next flush.
         if ((*pos)->compound) m.retiredCompounds.push_back(std::move((*pos)->compound));
@@ -1066,7 +1130,9 @@ void PhysicsWorld::Wake(Rigidbody* rb) {
     if (rb->body_ && !rb->isKinematic()) rb->body_->activate(true);
 }
 
-void PhysicsWorld::Flush() { impl_->Flush(); }
+void PhysicsWorld::Flush() {
+    impl_->Flush();
+}
 
 void PhysicsWorld::SyncTransforms() {
     impl_->Flush();
@@ -1123,7 +1189,11 @@ bool PhysicsWorld::RaycastOne(const Collider* c, const Vector3& origin, const Ve
     return impl_->Nearest(origin, direction, q, it->second, &hit);
 }
 
-uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+uint64_t PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
 
 }  // namespace engine

@@ -88,4 +88,35 @@ bool Capsule(const Vector3& o, const Vector3& d, float r, float hs, int axis, fl
     return found;
 }
 
+bool Hull(const Vector3& o, const Vector3& d, const std::vector<Vector4>& planes, float maxT,
+          float& t, Vector3& n) {
+    if (planes.empty()) return false;
+    float enter = -std::numeric_limits<float>::infinity();
+    float leave = std::numeric_limits<float>::infinity();
+    Vector3 enterNormal(0);
+    for (const Vector4& p : planes) {
+        Vector3 pn(p);
+        float dist = glm::dot(pn, o) + p.w;  // > 0: outside this face
+        float speed = glm::dot(pn, d);
+        if (std::fabs(speed) < 1e-12f) {
+            if (dist > 0.f) return false;
+            continue;
+        }
+        float at = -dist / speed;
+        if (speed < 0.f) {
+            if (at > enter) {
+                enter = at;
+                enterNormal = pn;
+            }
+        } else {
+            leave = std::min(leave, at);
+        }
+        if (enter > leave) return false;
+    }
+    if (enter < 0.f || enter > maxT) return false;  // starts inside, or too far
+    t = enter;
+    n = enterNormal;
+    return true;
+}
+
 }  // namespace engine::RayShapes

@@ -25,10 +25,11 @@ constexpr int kOfferedItem = 2;
 Managers::UIManager* GameUI() {
     return GameManager::Initialized() ? GameManager::UIManager() : nullptr;
 }
-Managers::RewardedObjectManager* Items() {
+}  // namespace
+
+Managers::RewardedObjectManager* MicroGameManager::Items() {
     return GameManager::Initialized() ? GameManager::RewardedObjectManager() : nullptr;
 }
-}  // namespace
 
 void MicroGameManager::RegisterOperations(engine::Operations<MicroGameManager>& ops) {
     ops.Add("OnRewardedPressed", &MicroGameManager::OnRewardedPressed);
@@ -119,8 +120,8 @@ void MicroGameManager::OnRewardedPressed() {
     HandleRewardedButtonEvent();
     if (!BC_AdUtility::HasRewardedVideo()) {
         if (auto* ui = GameUI())
-            if (auto* feedback = ui->GetOverlayUI<UI::Overlays::FeedbackUI>(
-                    OverlayTypes::FeedBackOverlay))
+            if (auto* feedback =
+                    ui->GetOverlayUI<UI::Overlays::FeedbackUI>(OverlayTypes::FeedBackOverlay))
                 feedback->ShowFeedBackText(kNoVideoAvailable);
         SetButtonsActive();
         return;

@@ -16,6 +16,9 @@ namespace engine {
 class Camera;
 class Canvas;
 }  // namespace engine
+namespace Managers {
+class RewardedObjectManager;
+}  // namespace Managers
 
 namespace GameMechBehaviours::MiniGames {
 
@@ -55,6 +58,8 @@ public:
     ~MicroGameManager() override;
 
 protected:
+    // The game's item manager; null when the game is not running (a minigame on its own).
+    static Managers::RewardedObjectManager* Items();
     virtual void OnJustBeforeMicroGameActivated() = 0;
     virtual void OnJustAfterMicroGameActivated() = 0;
     virtual void OnJustBeforeMicroGameDeActivated() = 0;

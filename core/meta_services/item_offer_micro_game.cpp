@@ -21,12 +21,6 @@ namespace GameMechBehaviours::MicroGames {
 
 ENGINE_REGISTER_COMPONENT(ItemOfferMicroGame);
 
-namespace {
-Managers::RewardedObjectManager* Items() {
-    return GameManager::Initialized() ? GameManager::RewardedObjectManager() : nullptr;
-}
-}  // namespace
-
 void ItemOfferMicroGame::Reflect(engine::Fields& f) {
     MicroGameManager::Reflect(f);
     f.Field("_animator", _animator);

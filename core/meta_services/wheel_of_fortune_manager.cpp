@@ -21,12 +21,6 @@ namespace GameMechBehaviours::MicroGames {
 
 ENGINE_REGISTER_COMPONENT(WheelOfFortuneManager);
 
-namespace {
-Managers::RewardedObjectManager* Items() {
-    return GameManager::Initialized() ? GameManager::RewardedObjectManager() : nullptr;
-}
-}  // namespace
-
 void WheelOfFortuneManager::Reflect(engine::Fields& f) {
     MicroGameManager::Reflect(f);
     f.Field("_fortuneLevels", _fortuneLevels);

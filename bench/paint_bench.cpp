@@ -17,23 +17,15 @@ namespace {
 
 using namespace engine;
 
-struct Rig {
+// A square paintable of side `n` on a quad, filled with `fill`.
+struct Surface {
     testing::TestWorld tw;
-    std::shared_ptr<Texture2D> image, mask;
+    std::shared_ptr<Texture2D> image;
     Paintable* surface = nullptr;
-    ChangeCounter* whole = nullptr;
-    ChangeCounter* masked = nullptr;
 
-    Rig() {
-        const int n = 512;
+    Surface(int n, Color32 fill) {
         image = std::make_shared<Texture2D>(n, n);
-        image->WritePixels(std::vector<Color32>(size_t(n) * n, Color32{255, 255, 255, 255}), n, n);
-        mask = std::make_shared<Texture2D>(n, n);
-        std::vector<Color32> m(size_t(n) * n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) m[size_t(y) * n + x].a = ((x / 16 + y / 16) % 2) ? 255 : 0;
-        mask->WritePixels(m, n, n);
-
+        image->WritePixels(std::vector<Color32>(size_t(n) * n, fill), n, n);
         GameObject* go = tw.Make("Surface");
         go->SetActive(false);
         auto* r = go->AddComponent<MeshRenderer>();
@@ -41,28 +33,46 @@ struct Rig {
         r->material().set_mainTexture(image.get());
         surface = go->AddComponent<Paintable>();
         go->SetActive(true);
-        whole = Counter();
-        masked = Counter();
-        masked->SetMask(mask.get(), MaskChannel::Alpha);
     }
-    ChangeCounter* Counter() {
-        GameObject* go = tw.Make("Counter");
+    // A counter of type C on its own object, watching the surface.
+    template <typename C>
+    C* Watch(const char* name) {
+        GameObject* go = tw.Make(name);
         go->SetActive(false);
-        auto* c = go->AddComponent<ChangeCounter>();
+        auto* c = go->AddComponent<C>();
         c->SetPaintable(surface);
         go->SetActive(true);
         return c;
     }
-    // Paints and erases in turn at spots across the image, so every dab changes texels.
-    Dab Next(int i) const {
-        Dab d;
-        d.uv = {0.1f + 0.8f * float((i * 37) % 97) / 97.f,
-                0.1f + 0.8f * float((i * 61) % 89) / 89.f};
-        d.radius = 32;
-        d.color = Color(0.8f, 0.1f, 0.1f, 1);
-        d.mode = (i / 97) % 2 ? PaintMode::Erase : PaintMode::Paint;
-        return d;
+};
+
+// Paints and erases in turn at spots across the image, so every dab changes texels.
+Dab SpotDab(int i, Color color) {
+    Dab d;
+    d.uv = {0.1f + 0.8f * float((i * 37) % 97) / 97.f, 0.1f + 0.8f * float((i * 61) % 89) / 89.f};
+    d.radius = 32;
+    d.color = color;
+    d.mode = (i / 97) % 2 ? PaintMode::Erase : PaintMode::Paint;
+    return d;
+}
+
+struct Rig : Surface {
+    std::shared_ptr<Texture2D> mask;
+    ChangeCounter* whole = nullptr;
+    ChangeCounter* masked = nullptr;
+
+    Rig() : Surface(512, Color32{255, 255, 255, 255}) {
+        const int n = 512;
+        mask = std::make_shared<Texture2D>(n, n);
+        std::vector<Color32> m(size_t(n) * n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) m[size_t(y) * n + x].a = ((x / 16 + y / 16) % 2) ? 255 : 0;
+        mask->WritePixels(m, n, n);
+        whole = Watch<ChangeCounter>("Counter");
+        masked = Watch<ChangeCounter>("Counter");
+        masked->SetMask(mask.get(), MaskChannel::Alpha);
     }
+    Dab Next(int i) const { return SpotDab(i, Color(0.8f, 0.1f, 0.1f, 1)); }
 };
 
 void BM_Stamp32CountedPerDab(benchmark::State& state) {
@@ -90,39 +100,13 @@ BENCHMARK(BM_Stamp32ThenRecount)->Unit(benchmark::kMicrosecond);
 // One erasing dab of radius 32 on a 1024 x 1024 paintable with an alpha ratio counter, the frame
 // cost of a scratch-off surface (goal: under 20 us), beside the same dab followed by the full
 // alpha sum that counting every frame would mean.
-struct AlphaRig {
-    testing::TestWorld tw;
-    std::shared_ptr<Texture2D> image;
-    Paintable* surface = nullptr;
+struct AlphaRig : Surface {
     ChannelCounter* alpha = nullptr;
 
-    AlphaRig() {
-        const int n = 1024;
-        image = std::make_shared<Texture2D>(n, n);
-        image->WritePixels(std::vector<Color32>(size_t(n) * n, Color32{255, 255, 255, 0}), n, n);
-        GameObject* go = tw.Make("Surface");
-        go->SetActive(false);
-        auto* r = go->AddComponent<MeshRenderer>();
-        r->mesh = PrimitiveType::Quad;
-        r->material().set_mainTexture(image.get());
-        surface = go->AddComponent<Paintable>();
-        go->SetActive(true);
-        GameObject* c = tw.Make("Alpha");
-        c->SetActive(false);
-        alpha = c->AddComponent<ChannelCounter>();
-        alpha->SetPaintable(surface);
-        c->SetActive(true);
+    AlphaRig() : Surface(1024, Color32{255, 255, 255, 0}) {
+        alpha = Watch<ChannelCounter>("Alpha");
     }
-    // Covers and erases in turn at spots across the image, so every dab changes texels.
-    Dab Next(int i) const {
-        Dab d;
-        d.uv = {0.1f + 0.8f * float((i * 37) % 97) / 97.f,
-                0.1f + 0.8f * float((i * 61) % 89) / 89.f};
-        d.radius = 32;
-        d.color = Color(0.2f, 0.2f, 0.2f, 1);
-        d.mode = (i / 97) % 2 ? PaintMode::Erase : PaintMode::Paint;
-        return d;
-    }
+    Dab Next(int i) const { return SpotDab(i, Color(0.2f, 0.2f, 0.2f, 1)); }
 };
 
 void BM_Dab1024WithAlphaRatio(benchmark::State& state) {

@@ -170,7 +170,10 @@ PaintRect Paintable::Stamp(const Dab& dab) {
     const Color32 colour = Color32::From(dab.color);
     const bool erase = dab.mode == PaintMode::Erase;
     const bool masked = !maskBytes_.empty();
-    auto& px = texture_->MutablePixels();
+    // Plain pointers: through the vectors the compiler reloads their data at every texel.
+    Color32* px = texture_->MutablePixels().data();
+    const Color32* erased = erased_.data();
+    const uint8_t* maskBytes = masked ? maskBytes_.data() : nullptr;
 
     PaintRect changed{w, h, 0, 0};
     for (int y = y0; y < y1; ++y) {
@@ -190,7 +193,7 @@ PaintRect Paintable::Stamp(const Dab& dab) {
             const size_t i = row + x;
             float s = opacity;
             if (masked) {
-                const uint8_t m = maskBytes_[i];
+                const uint8_t m = maskBytes[i];
                 if (m == 0) continue;
                 if (m != 255) s *= m * (1.f / 255.f);
             }
@@ -200,7 +203,7 @@ PaintRect Paintable::Stamp(const Dab& dab) {
                 if (d > inner) s *= (r - d) / fade;
             }
             if (s <= 0) continue;
-            const Color32 target = erase ? erased_[i] : colour;
+            const Color32 target = erase ? erased[i] : colour;
             Color32& p = px[i];
             if (p == target) continue;
             if (s >= 1.f)

@@ -13,6 +13,7 @@
 #include "sdk/core/service_settings.h"
 #include "sdk/facebook/facebook.h"
 #include "sdk/firebase/firebase.h"
+#include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
 
 namespace {
@@ -53,6 +54,28 @@ const Case kCases[] = {
      [](const Delay& d, int& answers) {
          sdk::Attribution::Settings().advertisingIdDelay = d;
          sdk::Attribution::GetAdvertisingId([&answers](const std::string&) { ++answers; });
+     }},
+    {"mediation initialisation",
+     [](const Delay& d, int& answers) {
+         sdk::Mediation::Settings().initialize = d;
+         sdk::Mediation::Events().OnSdkInitializedEvent.Add(
+             [&answers](const std::string&) { ++answers; });
+         sdk::Mediation::InitializeSdk({});
+     }},
+    {"mediation interstitial fill",
+     [](const Delay& d, int& answers) {
+         sdk::Mediation::Settings().defaultUnit.loadDelay = d;
+         sdk::Mediation::Events().OnInterstitialLoadedEvent.Add(
+             [&answers](const std::string&) { ++answers; });
+         sdk::Mediation::RequestInterstitialAd("unit", "", "");
+     }},
+    {"mediation rewarded no fill",
+     [](const Delay& d, int& answers) {
+         sdk::Mediation::Settings().defaultUnit.load = "noFill";
+         sdk::Mediation::Settings().defaultUnit.loadDelay = d;
+         sdk::Mediation::Events().OnRewardedVideoFailedEvent.Add(
+             [&answers](const std::string&, const std::string&) { ++answers; });
+         sdk::Mediation::RequestRewardedVideo("unit", "", "", 99999, 99999, "");
      }},
 };
 

@@ -1,0 +1,219 @@
+#pragma once
+// Stand-in for the ad-mediation client library, with the Audience Network and ironSource starts
+// beside it. Every call is recorded to "mediation.jsonl"; every callback comes on the main
+// thread on a later frame (never inside the call that caused it) and is recorded as it is
+// delivered, so the file reads in the order the wrapper saw things happen.
+//
+// The service starts once per process: a second initialisation is recorded and ignored. Ads are
+// scripted per ad unit id; a unit not listed under "units" follows "defaultUnit".
+//
+// Settings (section "mediation"):
+//   "initialize":       Delay of the initialised callback ({"frames": 1}; {"never": true})
+//   "networkReachable": whether the device has a network (true)
+//   "units":            { "<ad unit id>": unit script }, "defaultUnit": unit script
+// A unit script:
+//   "load":         "fill", "noFill" (fails with "No ads found"), "error" (fails with
+//                   "errorText"), "raise" (the load call itself fails) or "never" (no answer)
+//   "errorText":    the failure text of "error" ("Network error")
+//   "loadDelay":    Delay of the load answer ({"frames": 1})
+//   "expireAfter":  Delay after a fill until the ad expires ({"never": true})
+//   "show":         "ok", "raise" (the show call fails) or "failToPlay" (rewarded: the video
+//                   fails to play, then closes)
+//   "reward":       a rewarded show pays its reward (true)
+//   "showDuration": Delay from a show until the ad closes ({"frames": 1})
+//   "hasVideoRaises": the rewarded has-video test fails (false)
+//   "impression":   {"precision", "networkName", "adGroupId", "adGroupName",
+//                    "publisherRevenue" (a number; absent or null: none), "country"}
+//   "impressionAt": "show" (after the show starts), "load" (with the fill, before any show)
+//                   or "never"
+//   "responseTime": the adapter's response time reported after a fill; below 0: none (-1)
+//   "rewards":      the reward list, [{"label": "coins", "amount": 5}]
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "sdk/core/delivery.h"
+
+namespace sdk {
+
+struct MediationReward {
+    std::string label;
+    int amount = 0;
+    void Reflect(engine::Fields& f);
+};
+
+// What the library reports with a tracked impression.
+struct ImpressionData {
+    std::string appVersion;
+    std::string adUnitId;
+    std::string adUnitName;
+    std::string adUnitFormat;
+    std::string impressionId;
+    std::string currency = "USD";
+    std::optional<double> publisherRevenue;
+    std::string adGroupId;
+    std::string adGroupName;
+    std::string adGroupType;
+    int adGroupPriority = 0;
+    std::string country;
+    std::string precision;
+    std::string networkName;
+    std::string networkPlacementId;
+    // The whole record as the library writes it.
+    std::string JsonRepresentation() const;
+};
+
+struct ImpressionScript {
+    std::string precision = "estimated";
+    std::string networkName = "AdMob";
+    std::string adGroupId = "stand-in-ad-group";
+    std::string adGroupName = "_stand-in-a-b-c-1_0-AdMob";
+    engine::Json publisherRevenue;  // a number, or null for none
+    std::string country = "US";
+    void Reflect(engine::Fields& f);
+};
+
+struct MediationUnitScript {
+    std::string load = "fill";
+    std::string errorText = "Network error";
+    Delay loadDelay = Delay::Frames(1);
+    Delay expireAfter = Delay::Never();
+    std::string show = "ok";
+    bool reward = true;
+    Delay showDuration = Delay::Frames(1);
+    bool hasVideoRaises = false;
+    ImpressionScript impression;
+    std::string impressionAt = "show";
+    float responseTime = -1;
+    std::vector<MediationReward> rewards{{"coins", 5}};
+    void Reflect(engine::Fields& f);
+};
+
+struct MediationSettings {
+    Delay initialize = Delay::Frames(1);
+    bool networkReachable = true;
+    std::map<std::string, MediationUnitScript> units;
+    MediationUnitScript defaultUnit;
+    void Reflect(engine::Fields& f);
+    const MediationUnitScript& Unit(const std::string& adUnitId) const;
+};
+
+// One mediated network of the initialisation.
+struct MediatedNetwork {
+    std::string name;  // "AdMob" or "Generic"
+    std::string adapterConfigurationClassName;
+    std::map<std::string, std::string> mediationSettings;
+    std::map<std::string, std::string> networkConfiguration;
+};
+
+struct MediationSdkConfiguration {
+    std::string adUnitId;
+    std::string logLevel = "None";
+    bool allowLegitimateInterest = false;
+    std::vector<MediatedNetwork> mediatedNetworks;
+};
+
+// The library's position and size names; the wrapper passes its own values on one for one.
+enum class BannerPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    Centered,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
+enum class BannerSize {
+    Width300Height250,
+    Width320Height50,
+    Width336Height280,
+    Width468Height60,
+    Width728Height90,
+    Width970Height90,
+    Width970Height250,
+    ScreenWidthHeight50,
+    ScreenWidthHeight90,
+    ScreenWidthHeight250,
+    ScreenWidthHeight280
+};
+const char* ToString(BannerPosition position);
+const char* ToString(BannerSize size);
+
+// The failure a scripted "raise" makes a call throw.
+struct MediationError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The library's callbacks, each an event so that more than one party can follow them (the
+// wrapper, and the country lookup on impressions).
+struct MediationCallbacks {
+    engine::Event<const std::string&> OnSdkInitializedEvent;
+    engine::Event<const std::string&, float> OnAdLoadedEvent;
+    engine::Event<const std::string&, const std::string&> OnAdFailedEvent;
+    engine::Event<const std::string&> OnAdClickedEvent;
+    engine::Event<const std::string&> OnAdExpandedEvent;
+    engine::Event<const std::string&> OnAdCollapsedEvent;
+    engine::Event<const std::string&> OnInterstitialLoadedEvent;
+    engine::Event<const std::string&, const std::string&> OnInterstitialFailedEvent;
+    engine::Event<const std::string&> OnInterstitialShownEvent;
+    engine::Event<const std::string&> OnInterstitialClickedEvent;
+    engine::Event<const std::string&> OnInterstitialDismissedEvent;
+    engine::Event<const std::string&> OnInterstitialExpiredEvent;
+    engine::Event<const std::string&> OnRewardedVideoLoadedEvent;
+    engine::Event<const std::string&, const std::string&> OnRewardedVideoFailedEvent;
+    engine::Event<const std::string&> OnRewardedVideoExpiredEvent;
+    engine::Event<const std::string&> OnRewardedVideoShownEvent;
+    engine::Event<const std::string&> OnRewardedVideoClickedEvent;
+    engine::Event<const std::string&, const std::string&> OnRewardedVideoFailedToPlayEvent;
+    engine::Event<const std::string&, const std::string&, float> OnRewardedVideoReceivedRewardEvent;
+    engine::Event<const std::string&> OnRewardedVideoClosedEvent;
+    engine::Event<const std::string&> OnRewardedVideoLeavingApplicationEvent;
+    engine::Event<const std::string&, const ImpressionData&> OnImpressionTrackedEvent;
+    engine::Event<const std::string&, float> OnAdapterResponseTimeEvent;
+};
+
+class Mediation {
+public:
+    static MediationSettings& Settings();
+    static MediationCallbacks& Events();
+
+    static void InitializeSdk(const MediationSdkConfiguration& configuration);
+    static bool IsSdkInitialized();
+    static void ReportApplicationOpen(const std::string& iTunesAppId);
+    static void EnableLocationSupport(bool shouldUseLocation);
+    static std::string GetSdkName();
+    static bool IsNetworkReachable();
+
+    static void StartAudienceNetwork();
+    // Demand-only mode for the listed ad kinds ("INTERSTITIAL", "REWARDED_VIDEO").
+    static void StartIronSource(const std::string& appKey, const std::vector<std::string>& adUnits);
+
+    static void LoadInterstitialPluginsForAdUnits(const std::vector<std::string>& adUnitIds);
+    static void RequestInterstitialAd(const std::string& adUnitId, const std::string& keywords,
+                                      const std::string& userDataKeywords);
+    static bool IsInterstitialReady(const std::string& adUnitId);
+    static void ShowInterstitialAd(const std::string& adUnitId);
+    static void DestroyInterstitialAd(const std::string& adUnitId);
+
+    static void LoadRewardedVideoPluginsForAdUnits(const std::vector<std::string>& adUnitIds);
+    static void RequestRewardedVideo(const std::string& adUnitId, const std::string& keywords,
+                                     const std::string& userDataKeywords, double latitude,
+                                     double longitude, const std::string& customerId);
+    static bool HasRewardedVideo(const std::string& adUnitId);
+    static void ShowRewardedVideo(const std::string& adUnitId, const std::string& customData);
+    static std::vector<MediationReward> GetAvailableRewards(const std::string& adUnitId);
+    static void SelectReward(const std::string& adUnitId, const MediationReward& reward);
+
+    static void LoadBannerPluginsForAdUnits(const std::vector<std::string>& adUnitIds);
+    static void RequestBanner(const std::string& adUnitId, BannerPosition position, BannerSize size,
+                              const std::string& keywords, const std::string& userDataKeywords);
+    static void ShowBanner(const std::string& adUnitId, bool show);
+    static void RefreshBanner(const std::string& adUnitId, const std::string& keywords,
+                              const std::string& userDataKeywords);
+    static void DestroyBanner(const std::string& adUnitId);
+};
+
+}  // namespace sdk

@@ -4,11 +4,12 @@
 
 #include "engine/testing/test_world.h"
 #include "services/analytics/in_game_analytics_provider.h"
-#include "services/boot/game_type_registry.h"
+#include "services/testing/fake_level_session.h"
 #include "services/testing/recording_services.h"
 
 namespace {
 
+using services::testing::FakeLevelSession;
 using services::testing::RecordingServices;
 
 std::vector<std::string> Keys(const AnalyticParameters& p) {
@@ -17,39 +18,13 @@ std::vector<std::string> Keys(const AnalyticParameters& p) {
     return out;
 }
 
-// A stand-in game session the provider reads by name.
-struct FakeSession {
-    static inline bool present = false;
-    static inline int index = 0;
-    static inline std::string tag;
-};
-
 class BCAnalyticsUtilityTest : public ::testing::Test {
 protected:
     engine::testing::TestWorld world;
     RecordingServices services;
 
-    static void SetUpTestSuite() {
-        using V = GameTypeRegistry::Value;
-        // Only when the game itself is not linked in; it registers the real ones.
-        if (GameTypeRegistry::HasProperty(InGameAnalyticsProvider::kSessionTypeName,
-                                          "CurrentLevelIndex"))
-            return;
-        GameTypeRegistry::RegisterProperty(
-            InGameAnalyticsProvider::kSessionTypeName, "CurrentLevelIndex",
-            [] { return FakeSession::present ? V(FakeSession::index) : V(); });
-        GameTypeRegistry::RegisterProperty(
-            InGameAnalyticsProvider::kSessionTypeName, "CurrentLevelID", [] {
-                return FakeSession::present ? V(GameTypeRegistry::EnumValue{0, FakeSession::tag})
-                                            : V();
-            });
-    }
-    void SetUp() override {
-        FakeSession::present = true;
-        FakeSession::index = 7;
-        FakeSession::tag = "Ba";
-    }
-    void TearDown() override { FakeSession::present = false; }
+    static void SetUpTestSuite() { FakeLevelSession::Install(); }
+    void SetUp() override { FakeLevelSession::Start(7, "Ba"); }
 };
 
 TEST_F(BCAnalyticsUtilityTest, PlainEventCarriesTracingThenTheFunnelCopy) {
@@ -93,7 +68,7 @@ TEST_F(BCAnalyticsUtilityTest, TracingFillsTheCallersTableWithoutOverwritingIt) 
 }
 
 TEST_F(BCAnalyticsUtilityTest, WithoutASessionOnlyThePreviousOpportunityIsTraced) {
-    FakeSession::present = false;
+    FakeLevelSession::present = false;
     auto tracing = InGameAnalyticsProvider::GetGameProgressTracingParameters();
     EXPECT_EQ(Keys(tracing), (std::vector<std::string>{"TriggerAction", "PrevOppLevelIndex"}));
     BC_AnalyticsUtility::SendEvent("X", false, true);
@@ -104,14 +79,14 @@ TEST_F(BCAnalyticsUtilityTest, WithoutASessionOnlyThePreviousOpportunityIsTraced
 
 TEST_F(BCAnalyticsUtilityTest, AdOpportunityRemembersTheLevelIndex) {
     InGameAnalyticsProvider::UpdateLastLevelIndex();
-    FakeSession::index = 8;
+    FakeLevelSession::index = 8;
     auto tracing = InGameAnalyticsProvider::GetGameProgressTracingParameters();
     EXPECT_EQ(*tracing.Find("LevelIndex"), AnalyticValue(8));
     EXPECT_EQ(*tracing.Find("PrevOppLevelIndex"), AnalyticValue(7));
 }
 
 TEST_F(BCAnalyticsUtilityTest, ATracingTableWithoutALevelTagGivesAFunnelWithoutOne) {
-    FakeSession::tag.clear();  // a level code that reads empty is left out
+    FakeLevelSession::tag.clear();  // a level code that reads empty is left out
     BC_AnalyticsUtility::SendEvent("X");
     auto* funnel = services.analytics().Last("GD_EventComplete");
     ASSERT_NE(funnel, nullptr);

@@ -13,6 +13,7 @@
 #include "services/ads/i_ad_manager.h"
 #include "services/ads/offline_ad_manager.h"
 #include "services/analytics/analytic_manager.h"
+#include "services/analytics/in_game_analytics_provider.h"
 #include "services/boot/bramblecast_logger.h"
 #include "services/boot/crash_report_manager.h"
 #include "services/boot/editor_retrieved_data.h"
@@ -103,11 +104,21 @@ IAnalyticManager& Bramblecast::AnalyticManager() {
     return *s.analytics;
 }
 
-ICrashReportManager& Bramblecast::CrashReportManager() { return *S().crashReports; }
-FirestoreManager& Bramblecast::FirestoreManager() { return *S().firestore; }
-FirebaseAuthManager& Bramblecast::FirebaseAuthManager() { return *S().firebaseAuth; }
-NotificationManager& Bramblecast::NotificationManager() { return *S().notifications; }
-FCMManager& Bramblecast::FCMManager() { return *S().fcm; }
+ICrashReportManager& Bramblecast::CrashReportManager() {
+    return *S().crashReports;
+}
+FirestoreManager& Bramblecast::FirestoreManager() {
+    return *S().firestore;
+}
+FirebaseAuthManager& Bramblecast::FirebaseAuthManager() {
+    return *S().firebaseAuth;
+}
+NotificationManager& Bramblecast::NotificationManager() {
+    return *S().notifications;
+}
+FCMManager& Bramblecast::FCMManager() {
+    return *S().fcm;
+}
 
 IRatingSystem& Bramblecast::RatingSystem() {
     auto& s = S();
@@ -115,7 +126,9 @@ IRatingSystem& Bramblecast::RatingSystem() {
     return *s.rating;
 }
 
-::MoPubAdManagerConfig& Bramblecast::MoPubAdManagerConfig() { return S().config; }
+::MoPubAdManagerConfig& Bramblecast::MoPubAdManagerConfig() {
+    return S().config;
+}
 
 void Bramblecast::SetAdManager(std::unique_ptr<IAdManager> manager) {
     auto& s = S();
@@ -153,19 +166,31 @@ Bramblecast* Bramblecast::Instance() {
     return nullptr;
 }
 
-Bramblecast* Bramblecast::Stored() { return S().instance.get(); }
+Bramblecast* Bramblecast::Stored() {
+    return S().instance.get();
+}
 
-bool Bramblecast::Started() { return S().started; }
-bool Bramblecast::Initialized() { return S().initialized; }
+bool Bramblecast::Started() {
+    return S().started;
+}
+bool Bramblecast::Initialized() {
+    return S().initialized;
+}
 
 RoutineHost* Bramblecast::MopubRoutineRunner() {
     Bramblecast* root = S().instance.get();
     return root ? root->_mopubRoutineRunner.get() : nullptr;
 }
 
-engine::Event<>& Bramblecast::AppStoreClosedEvent() { return S().appStoreClosed; }
-engine::Event<bool>& Bramblecast::ApplicationPauseStatusChanged() { return S().pauseStatusChanged; }
-const std::vector<std::string>& Bramblecast::InitializeSteps() { return S().steps; }
+engine::Event<>& Bramblecast::AppStoreClosedEvent() {
+    return S().appStoreClosed;
+}
+engine::Event<bool>& Bramblecast::ApplicationPauseStatusChanged() {
+    return S().pauseStatusChanged;
+}
+const std::vector<std::string>& Bramblecast::InitializeSteps() {
+    return S().steps;
+}
 
 void Bramblecast::Reflect(engine::Fields& f) {
     f.Field("_routineHostTemplate", _routineHostTemplate);
@@ -209,12 +234,12 @@ void Bramblecast::OnSessionChanged() {
 void Bramblecast::Initialize() {
     auto& s = S();
     auto step = [&](const char* name) { s.steps.emplace_back(name); };
-    // The game-progress bindings start here once they exist.
+    InGameAnalyticsProvider::Initialize();
+    step("InGameAnalyticsProvider");
     gameObject()->set_name("Bramblecast");
     step("Rename");
     // The ad-unit configuration is chosen here once the ad layer exists.
-    _crosspromoRoutineRunner =
-        engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
+    _crosspromoRoutineRunner = engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
     _mopubRoutineRunner = engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
     step("RoutineHosts");
     // Rating, consent, session counting, the tracking-pixel page and deep links join here.
@@ -238,7 +263,8 @@ void Bramblecast::InitializeAppTrackingManager() {
 void Bramblecast::InitializeRemoteConfig() {
     RCManager* rc = _rCManager.get();
     if (!rc) {
-        engine::Log::Error("Bramblecast -> no RCManager assigned; remote configuration not started");
+        engine::Log::Error(
+            "Bramblecast -> no RCManager assigned; remote configuration not started");
         return;
     }
     rc->Initialize(AppAttributes{});
@@ -247,13 +273,16 @@ void Bramblecast::InitializeRemoteConfig() {
 EditorRetrievedData& Bramblecast::EditorRetrievedDataAsset() {
     if (!editorRetrievedData_) {
         if (!_editorRetrievedData.empty())
-            editorRetrievedData_ = engine::SettingsAssets::Load<EditorRetrievedData>(_editorRetrievedData);
+            editorRetrievedData_ =
+                engine::SettingsAssets::Load<EditorRetrievedData>(_editorRetrievedData);
         if (!editorRetrievedData_) editorRetrievedData_ = std::make_shared<EditorRetrievedData>();
     }
     return *editorRetrievedData_;
 }
 
-void Bramblecast::AppStoreClosed() { S().appStoreClosed.Raise(); }
+void Bramblecast::AppStoreClosed() {
+    S().appStoreClosed.Raise();
+}
 
 void Bramblecast::OnApplicationPause(bool paused) {
     // The social platform's login flag is kept here on pause, and the session counter told,
@@ -262,4 +291,6 @@ void Bramblecast::OnApplicationPause(bool paused) {
     S().pauseStatusChanged.Raise(paused);
 }
 
-RCManager* Bramblecast::rcManager() const { return _rCManager.get(); }
+RCManager* Bramblecast::rcManager() const {
+    return _rCManager.get();
+}

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/testing/expect_error.h"
 #include "services/analytics/analytic_manager.h"
+#include "services/analytics/in_game_analytics_provider.h"
 #include "services/boot/editor_retrieved_data.h"
 #include "services/boot/firebase_auth_manager.h"
 #include "services/boot/notification_manager.h"
@@ -22,9 +23,10 @@ TEST_F(BramblecastTest, InitializeRunsItsStepsInOrderAndEnablesTheProductionHub)
     LoadBoot();
     world.StepFrame();
     EXPECT_EQ(Bramblecast::InitializeSteps(),
-              (std::vector<std::string>{"Rename", "RoutineHosts", "AnalyticManager",
-                                        "FirebaseAuthManager", "NotificationManager",
-                                        "Initialized"}));
+              (std::vector<std::string>{"InGameAnalyticsProvider", "Rename", "RoutineHosts",
+                                        "AnalyticManager", "FirebaseAuthManager",
+                                        "NotificationManager", "Initialized"}));
+    EXPECT_TRUE(InGameAnalyticsProvider::IsInitialized());
     auto* hub = dynamic_cast<AnalyticManager*>(&Bramblecast::AnalyticManager());
     ASSERT_NE(hub, nullptr) << "the production hub stands in by default";
     EXPECT_TRUE(hub->IsEnabled());
@@ -91,7 +93,8 @@ TEST_F(BramblecastTest, PauseAndResumeReachTheHubBeforeTheSignal) {
     });
     engine::Application::SetPaused(true);
     engine::Application::SetPaused(false);
-    EXPECT_EQ(order, (std::vector<std::string>{"paused after hub saw 1", "resumed after hub saw 2"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"paused after hub saw 1", "resumed after hub saw 2"}));
     EXPECT_EQ(recording.analytics().pauses, (std::vector<bool>{true, false}));
 }
 

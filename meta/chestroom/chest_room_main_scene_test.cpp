@@ -20,6 +20,7 @@
 #include "core/meta_services/floating3d_rewarded_key_bubble_ui_element.h"
 #include "core/meta_services/key_behaviour.h"
 #include "core/meta_services/key_slot_rect3d_overlay_ui_element.h"
+#include "core/meta_services/rewarded_chest_behaviour.h"
 #include "core/ui/floating3d_rewarded_money_bubble_ui_element.h"
 #include "core/ui/ui_manager.h"
 #include "engine/backend/input_replay.h"
@@ -33,11 +34,11 @@
 #include "engine/physics/pointer_raycaster.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "core/meta_services/rewarded_chest_behaviour.h"
 #include "services/testing/recording_services.h"
 
 namespace {
@@ -178,6 +179,9 @@ protected:
 };
 
 TEST_F(ChestRoomMainSceneTest, ThreeLevelsOfKeysOpenTheRoomAndTheLevelGoesOnToItsWin) {
+    // Taps on 3D objects the game reads itself (no pointer handler pressed) send analytics
+    // events with the finger down, and the progress tracing says it found no control for it.
+    engine::testing::ExpectError untracked("NO USABLE TOUCH FOUND FOR TOUCH INDEX 0");
     const int startLevel = GameDataManager::CurrentLevel();
     auto& ads = services.ads();
 

@@ -37,6 +37,7 @@
 #include "engine/physics/pointer_raycaster.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -192,6 +193,9 @@ TEST_F(ItemOfferMainSceneTest, TheGiftBoxIsDrawnDeclinedByATapAndTheLevelPlaysOn
 }
 
 TEST_F(ItemOfferMainSceneTest, GiftBoxWheelAndPricedItemAcrossTwoLevels) {
+    // Taps on 3D objects the game reads itself (no pointer handler pressed) send analytics
+    // events with the finger down, and the progress tracing says it found no control for it.
+    engine::testing::ExpectError untracked("NO USABLE TOUCH FOUND FOR TOUCH INDEX 0");
     using Managers::GameDataManager;
     using Managers::ItemStatus;
     auto items = [] { return GameManager::RewardedObjectManager(); };

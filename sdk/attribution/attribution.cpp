@@ -6,6 +6,8 @@
 #include "sdk/core/service_settings.h"
 #include "sdk/records/service_records.h"
 
+ENGINE_REGISTER_COMPONENT(sdk::AttributionClient);
+
 namespace sdk {
 namespace {
 

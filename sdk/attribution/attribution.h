@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/registry.h"
+#include "engine/core/component.h"
 #include "sdk/core/delivery.h"
 
 namespace sdk {
@@ -88,6 +90,11 @@ private:
     Pairs partner_;
     std::string transactionId_;
     std::string callbackId_;
+};
+
+// The client's component: the object carrying it is where the client lives in the scene.
+class AttributionClient : public engine::Script {
+    ENGINE_COMPONENT(AttributionClient)
 };
 
 struct AttributionSettings {

@@ -40,6 +40,13 @@ Workers& W() {
 }
 ENGINE_STATIC_RESET([] { W().JoinAll(); });
 
+// Joins the workers when the world that started them goes, before its post queue does: work a
+// late worker posts then lands in a world that will not run it, never in a freed one.
+class WorkerJoin : public engine::WorldSystem {
+public:
+    ~WorkerJoin() override { W().JoinAll(); }
+};
+
 // Checked at the start of each frame until it holds; re-posting from inside posted work lands
 // in the next frame.
 void PostUntil(std::function<bool()> due, std::function<void()> work) {
@@ -74,7 +81,10 @@ void JoinWorkers() {
 void Deliver(const Delay& delay, std::function<void()> onMain, std::function<void()> work) {
     if (delay.never || (!work && !onMain)) return;
     if (delay.thread == "worker" && work)
-        work = [work = std::move(work)]() mutable { W().Run(std::move(work)); };
+        work = [work = std::move(work)]() mutable {
+            engine::CurrentSystem<WorkerJoin>();
+            W().Run(std::move(work));
+        };
     if (onMain)
         work = [onMain = std::move(onMain), work = std::move(work)] {
             onMain();

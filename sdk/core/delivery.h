@@ -6,7 +6,8 @@
 // delay of 0 frames or seconds still answers on the next frame. "thread": "worker" delivers on a
 // thread of its own instead of the main thread, once the delay has passed on the main thread's
 // clock, for services whose client calls back from its own threads; their receivers must hand
-// the work over to the main thread themselves. Worker threads are joined at the statics reset
+// the work over to the main thread themselves. Worker threads are joined when the world that
+// started them ends (work they post then is dropped quietly with it), at the statics reset
 // and at exit.
 #include <functional>
 #include <string>

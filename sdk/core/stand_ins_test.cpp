@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "engine/core/world.h"
 #include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 #include "sdk/attribution/attribution.h"
@@ -136,6 +138,21 @@ TEST(StandInsTest, AWorkerDeliveryRunsOffTheMainThreadAfterItsDelay) {
     engine::Statics::ResetAll();
     EXPECT_EQ(answers.load(), 1);
     EXPECT_NE(where, std::this_thread::get_id());
+}
+
+TEST(StandInsTest, AWorkerStillRunningWhenItsWorldEndsIsJoinedWithIt) {
+    std::atomic<bool> posted{false};
+    {
+        engine::testing::TestWorld world;
+        sdk::Deliver(Delay::Frames(1).OnWorker(), [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            engine::MainThread::Post([] { ADD_FAILURE() << "ran in an ended world"; });
+            posted = true;
+        });
+        world.StepFrame();
+    }
+    // Joined by the world's end: the post went into it (no error about a missing world).
+    EXPECT_TRUE(posted.load());
 }
 
 TEST(StandInsTest, ScriptedOutcomesReachTheCaller) {

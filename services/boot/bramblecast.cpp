@@ -14,6 +14,8 @@
 #include "services/ads/offline_ad_manager.h"
 #include "services/analytics/analytic_manager.h"
 #include "services/analytics/in_game_analytics_provider.h"
+#include "services/attribution/app_tracking_manager.h"
+#include "services/attribution/bc_app_tracking_config.h"
 #include "services/boot/bramblecast_logger.h"
 #include "services/boot/crash_report_manager.h"
 #include "services/boot/editor_retrieved_data.h"
@@ -35,6 +37,7 @@ namespace {
 struct Services {
     std::unique_ptr<IAdManager> ads;
     std::unique_ptr<IAnalyticManager> analytics;
+    std::unique_ptr<IAppTrackingManager> appTracking;
     std::unique_ptr<ICrashReportManager> crashReports;
     std::unique_ptr<FirestoreManager> firestore;
     std::unique_ptr<FirebaseAuthManager> firebaseAuth;
@@ -67,6 +70,7 @@ Services& S() {
         s = std::make_unique<Services>();
         UseOfflineAds(*s);
         s->analytics = std::make_unique<AnalyticManager>();
+        s->appTracking = std::make_unique<::AppTrackingManager>();
         s->crashReports = std::make_unique<CrashReportManager>();
         s->firestore = std::make_unique<FirestoreManager>();
         s->firebaseAuth = std::make_unique<FirebaseAuthManager>();
@@ -104,6 +108,12 @@ IAnalyticManager& Bramblecast::AnalyticManager() {
     return *s.analytics;
 }
 
+IAppTrackingManager& Bramblecast::AppTrackingManager() {
+    auto& s = S();
+    if (!s.appTracking) s.appTracking = std::make_unique<::AppTrackingManager>();
+    return *s.appTracking;
+}
+
 ICrashReportManager& Bramblecast::CrashReportManager() {
     return *S().crashReports;
 }
@@ -139,6 +149,10 @@ void Bramblecast::SetAdManager(std::unique_ptr<IAdManager> manager) {
 
 void Bramblecast::SetAnalyticManager(std::unique_ptr<IAnalyticManager> manager) {
     S().analytics = std::move(manager);
+}
+
+void Bramblecast::SetAppTrackingManager(std::unique_ptr<IAppTrackingManager> manager) {
+    S().appTracking = std::move(manager);
 }
 
 void Bramblecast::SetRatingSystem(std::unique_ptr<IRatingSystem> rating) {
@@ -196,6 +210,8 @@ void Bramblecast::Reflect(engine::Fields& f) {
     f.Field("_routineHostTemplate", _routineHostTemplate);
     f.Field("_rCManager", _rCManager);
     f.Field("_editorRetrievedData", _editorRetrievedData);
+    f.Field("AppTrackingManagerConfig", _appTrackingManagerConfig);
+    f.Field("BC_AppTrackingConfig", _bcAppTrackingConfig);
 }
 
 void Bramblecast::Awake() {
@@ -257,7 +273,7 @@ void Bramblecast::Initialize() {
 }
 
 void Bramblecast::InitializeAppTrackingManager() {
-    // Attribution starts here once it exists.
+    AppTrackingManager().Initialize(AppTrackingManagerConfigAsset());
 }
 
 void Bramblecast::InitializeRemoteConfig() {
@@ -278,6 +294,28 @@ EditorRetrievedData& Bramblecast::EditorRetrievedDataAsset() {
         if (!editorRetrievedData_) editorRetrievedData_ = std::make_shared<EditorRetrievedData>();
     }
     return *editorRetrievedData_;
+}
+
+::AppTrackingManagerConfig& Bramblecast::AppTrackingManagerConfigAsset() {
+    if (!appTrackingManagerConfig_) {
+        if (!_appTrackingManagerConfig.empty())
+            appTrackingManagerConfig_ =
+                engine::SettingsAssets::Load<::AppTrackingManagerConfig>(_appTrackingManagerConfig);
+        if (!appTrackingManagerConfig_)
+            appTrackingManagerConfig_ = std::make_shared<::AppTrackingManagerConfig>();
+    }
+    return *appTrackingManagerConfig_;
+}
+
+::BC_AppTrackingConfig& Bramblecast::BC_AppTrackingConfigAsset() {
+    if (!bcAppTrackingConfig_) {
+        if (!_bcAppTrackingConfig.empty())
+            bcAppTrackingConfig_ =
+                engine::SettingsAssets::Load<::BC_AppTrackingConfig>(_bcAppTrackingConfig);
+        if (!bcAppTrackingConfig_)
+            bcAppTrackingConfig_ = std::make_shared<::BC_AppTrackingConfig>();
+    }
+    return *bcAppTrackingConfig_;
 }
 
 void Bramblecast::AppStoreClosed() {

@@ -22,6 +22,9 @@
 
 class IAdManager;
 class IAnalyticManager;
+class IAppTrackingManager;
+class AppTrackingManagerConfig;
+class BC_AppTrackingConfig;
 class IRatingSystem;
 class ICrashReportManager;
 class FirestoreManager;
@@ -40,6 +43,7 @@ public:
     // The service objects, in the order they are made.
     static IAdManager& AdManager();
     static IAnalyticManager& AnalyticManager();
+    static IAppTrackingManager& AppTrackingManager();
     static ICrashReportManager& CrashReportManager();
     static ::FirestoreManager& FirestoreManager();
     static ::FirebaseAuthManager& FirebaseAuthManager();
@@ -52,6 +56,7 @@ public:
     // Installing replaces (and destroys) the previous service; nullptr goes back to the built-in.
     static void SetAdManager(std::unique_ptr<IAdManager> manager);
     static void SetAnalyticManager(std::unique_ptr<IAnalyticManager> manager);
+    static void SetAppTrackingManager(std::unique_ptr<IAppTrackingManager> manager);
     static void SetRatingSystem(std::unique_ptr<IRatingSystem> rating);
     static void SetMoPubAdManagerConfig(const ::MoPubAdManagerConfig& config);
 
@@ -73,6 +78,9 @@ public:
     void InitializeRemoteConfig();
     // The authored build-number record, or one reading -1 when none is assigned.
     EditorRetrievedData& EditorRetrievedDataAsset();
+    // The authored attribution and ad-goal records; empty ones when none is assigned.
+    ::AppTrackingManagerConfig& AppTrackingManagerConfigAsset();
+    ::BC_AppTrackingConfig& BC_AppTrackingConfigAsset();
     void AppStoreClosed();
 
     static engine::Event<>& AppStoreClosedEvent();
@@ -96,11 +104,15 @@ private:
     // Authored.
     engine::TemplateRef _routineHostTemplate;
     engine::Ref<RCManager> _rCManager;
-    std::string _editorRetrievedData;  // a settings file under content/
+    std::string _editorRetrievedData;       // a settings file under content/
+    std::string _appTrackingManagerConfig;  // settings files under content/
+    std::string _bcAppTrackingConfig;
 
     engine::Ref<RoutineHost> _crosspromoRoutineRunner;
     engine::Ref<RoutineHost> _mopubRoutineRunner;
     std::shared_ptr<EditorRetrievedData> editorRetrievedData_;
+    std::shared_ptr<::AppTrackingManagerConfig> appTrackingManagerConfig_;
+    std::shared_ptr<::BC_AppTrackingConfig> bcAppTrackingConfig_;
     bool _startUpSessionChange = true;
     engine::EventToken pauseToken_;
 };

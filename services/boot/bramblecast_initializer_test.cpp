@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/testing/expect_error.h"
+#include "sdk/attribution/attribution.h"
+#include "sdk/records/service_records.h"
+#include "services/attribution/app_tracking_manager.h"
 #include "services/boot/bramblecast.h"
 #include "services/boot/game_type_registry.h"
 #include "services/remoteconfig/rc_manager.h"
@@ -37,6 +41,30 @@ TEST_F(BramblecastInitializerTest, ServicesStartAfterOneFrameAndTheFirstFetchCom
     RCManager::FetchingCompleted.Raise(true);
     world.StepFrames(3);
     EXPECT_EQ(mainBuilds, 1);
+}
+
+TEST_F(BramblecastInitializerTest, AttributionStartsBeforeTheRootWithTheAuthoredTokens) {
+    StandInMiniGameHost();
+    LoadBoot();
+    EXPECT_FALSE(Bramblecast::Initialized());
+    auto starts = sdk::ServiceRecords::Calls("attribution", "Start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["args"]["environment"], "production");
+    EXPECT_EQ(starts[0]["args"]["appTokenSet"], true);
+    auto& manager = static_cast<AppTrackingManager&>(Bramblecast::AppTrackingManager());
+    EXPECT_EQ(manager.GetRewardedOpportunityEventId(), "rew7op");
+    engine::GameObject* host = engine::GameObject::Find(AppTrackingManager::kRoutineHostName);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->transform()->parent(), Bramblecast::Stored()->transform());
+
+    for (int i = 0; i < 5; ++i) {
+        world.StepFrame();
+        sdk::JoinWorkers();
+    }
+    EXPECT_EQ(mainBuilds, 1);
+    EXPECT_TRUE(manager.isInitilized());
+    EXPECT_NE(engine::GameObject::Find(AppTrackingManager::kServiceObjectName), nullptr)
+        << "the service's object went with the boot scene";
 }
 
 TEST_F(BramblecastInitializerTest, TheFirstMiniGameStartIsReportedOnceAndLateHandlersRunAtOnce) {
@@ -76,7 +104,8 @@ TEST_F(BramblecastInitializerTest, BootObjectsGoOnePhysicsStepAfterTheFirstMiniG
     EXPECT_FALSE(lateObject);
 }
 
-TEST_F(BramblecastInitializerTest, WithoutAMiniGameHostAStartTrackerReportsTheMainScenesFirstFrame) {
+TEST_F(BramblecastInitializerTest,
+       WithoutAMiniGameHostAStartTrackerReportsTheMainScenesFirstFrame) {
     ASSERT_FALSE(GameTypeRegistry::HasType(BramblecastInitializer::kMiniGameSystemType));
     LoadBoot();
     int reported = 0;

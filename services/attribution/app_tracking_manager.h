@@ -1,0 +1,61 @@
+#pragma once
+// The production attribution manager. It starts the attribution service once, on an object
+// "Adjust" that survives scene loads, waits frame by frame on its routine host
+// ("AnalyticsRoutineRunner", under the services' root) for the install's first attribution and
+// copies it into the "BC_" user properties; later changes replace them. Events are sent
+// whether or not the first attribution has come; the service holds them until it runs.
+//
+// The service calls OnAttributionChanged from its own thread. The handler only posts the work
+// to the main thread: user properties lead to the analytics hub and stored preferences, which
+// are main-thread state. A change therefore reaches the properties in the next frame.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/routine/routine.h"
+#include "services/analytics/analytic_parameters.h"
+#include "services/attribution/i_app_tracking_manager.h"
+
+class RoutineHost;
+
+namespace sdk {
+struct AttributionInfo;
+}
+
+class AppTrackingManager final : public IAppTrackingManager {
+public:
+    static constexpr const char* kServiceObjectName = "Adjust";
+    static constexpr const char* kRoutineHostName = "AnalyticsRoutineRunner";
+
+    using TracingSource = std::function<AnalyticParameters()>;
+
+    // The game-progress parameters come from the game's progress binding unless told otherwise.
+    explicit AppTrackingManager(TracingSource tracing = nullptr);
+    ~AppTrackingManager() override;
+
+    void Initialize(const AppTrackingManagerConfig& appTrackingManagerConfig) override;
+    void TrackUCS(bool status) override;
+    void TrackEvent(const std::string& eventName, const AppTrackingParameters& callbackParams,
+                    bool withGameProgressTracing) override;
+    void TrackEvent(const AppTrackingEvent& trackingEvent, bool withGameProgressTracing) override;
+    std::string GetInterstitialEventId() override;
+    std::string GetRewardedEventId() override;
+    std::string GetInterstitialOpportunityEventId() override;
+    std::string GetRewardedOpportunityEventId() override;
+
+    bool isInitilized() const { return isInitilized_; }
+
+    // Safe from any thread: hands the change over to the main thread.
+    static void OnAttributionChanged(const sdk::AttributionInfo& attribution);
+
+private:
+    RoutineHost* Host();
+    static engine::Routine WaitForAttribution(AppTrackingManager* manager);
+    static void SetAttributionProperties(const sdk::AttributionInfo& attribution);
+
+    TracingSource tracing_;
+    bool isInitilized_ = false;
+    std::optional<AppTrackingManagerConfig> appTrackingManagerConfig;
+    engine::Ref<RoutineHost> routineHost_;
+};

@@ -167,10 +167,13 @@ float Punch(float t) {
     // Divided by the first swing's height, so that it just reaches the end value.
     return std::sin(t * 4.5f * kPi) * u * u / 0.80003f;
 }
-// A shake: even swings to either side of the start, shrinking to nothing at the end.
+// A shake: swings to either side of the start, shrinking to nothing at the end. Five and a
+// half half-swings, not a whole number: a short shake is sampled at even fractions of its time (a
+// tenth of a second at 60 frames a second is six frames), and with whole half-swings every sample
+// could land on a zero, so that the shake moved nothing.
 float Shake(float t) {
     if (t <= 0 || t >= 1) return 0.f;
-    return std::sin(t * 6 * kPi) * (1 - t);
+    return std::sin(t * 5.5f * kPi) * (1 - t);
 }
 
 struct EaseEntry {

@@ -500,7 +500,8 @@ TEST_F(TweenTest, AnObjectsTweensAreCancelledInTheOrderTheyWereMadeWithOrWithout
             // One axis per tween: two tweens of one coordinate would read each other's writes.
             (i < 2 ? Tween::MoveX(owner, 8.f, 1.f) : Tween::MoveY(owner, 8.f, 1.f))
                 .SetOnComplete([&done, i] { done.push_back("move" + std::to_string(i)); });
-            Tween::DelayedCall(owner, 2.f, [&done, i] { done.push_back("call" + std::to_string(i)); });
+            Tween::DelayedCall(owner, 2.f,
+                               [&done, i] { done.push_back("call" + std::to_string(i)); });
         }
         world.StepFrames(4);
         Tween::Pause(a);
@@ -724,6 +725,21 @@ TEST_F(TweenTest, AShakeEndsOnItsStartValue) {
     w.StepFrames(10);
     EXPECT_GT(maxX, 1.3f);
     EXPECT_EQ(go->transform()->localPosition(), Vector3(1, 2, 3));
+}
+
+TEST_F(TweenTest, AShortShakeMovesAtEveryFrameRate) {
+    for (const int fps : {30, 50, 60, 120}) {
+        SCOPED_TRACE(fps);
+        go->transform()->set_localPosition({0, 0, 0});
+        float moved = 0;
+        Tween::MoveLocal(go, {0.03f, 0.03f, 0}, 0.1f).SetEase(Ease::Shake);
+        for (int i = 0; i < fps / 5; ++i) {
+            w.world().Tick(1.0 / fps);
+            moved = std::max(moved, glm::length(go->transform()->localPosition()));
+        }
+        EXPECT_GT(moved, 0.01f);
+        EXPECT_EQ(go->transform()->localPosition(), Vector3(0, 0, 0));
+    }
 }
 
 TEST_F(TweenTest, AnAuthoredCurveEasesTheTween) {

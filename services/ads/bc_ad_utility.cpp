@@ -2,6 +2,7 @@
 
 #include "engine/core/statics.h"
 #include "services/ads/i_ad_manager.h"
+#include "services/attribution/bc_app_tracking_analytic_utility.h"
 #include "services/boot/bramblecast.h"
 
 engine::Event<const std::string&, const std::string&, AdResult> BC_AdUtility::OnRewardedAdWatched;
@@ -65,6 +66,7 @@ bool BC_AdUtility::ShowRewardedAd(const std::string& from) {
     if (!unit) return false;
     auto& manager = Bramblecast::AdManager();
     bool ready = manager.HasRewardedVideo(*unit);
+    if (ready) BC_AppTrackingAnalyticUtility::SetRewardedAdCount();
     manager.ShowRewardedVideo(*unit, from);
     return ready;
 }
@@ -85,6 +87,7 @@ bool BC_AdUtility::ShowInterstitialAd(const std::string&) {
     InterstitialTarget().clear();
     auto& manager = Bramblecast::AdManager();
     bool ready = manager.IsInterstitialReady(*unit);
+    if (ready) BC_AppTrackingAnalyticUtility::SetInterstitialAdCount();
     manager.ShowInterstitialAd(*unit);
     return ready;
 }

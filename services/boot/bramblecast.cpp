@@ -90,9 +90,9 @@ ENGINE_STATIC_RESET([] {
 
 ::MoPubAdManagerConfig Bramblecast::OfflineAdUnits() {
     ::MoPubAdManagerConfig c;
-    c.InterstitialAdUnits.push_back({"offline-interstitial"});
-    c.RewardedAdUnits.push_back({"offline-rewarded"});
-    c.BannerAdUnits.push_back({"offline-banner"});
+    c.InterstitialAdUnits.push_back({"offline", "offline-interstitial"});
+    c.RewardedAdUnits.push_back({"offline", "offline-rewarded"});
+    c.BannerAdUnits.push_back({"offline", "offline-banner"});
     return c;
 }
 

@@ -22,6 +22,19 @@ void RopeDropMinigameManager::Reflect(engine::Fields& f) {
     f.Field("_levels", _levels);
 }
 
+RopeDropLevelData* RopeDropMinigameManager::CurrentLevel() const {
+    return _currentLevel.get();
+}
+RopeDropCharacter* RopeDropMinigameManager::Character() const {
+    return _character.get();
+}
+RopeDropCamera* RopeDropMinigameManager::RopeCamera() const {
+    return _ropeCamera.get();
+}
+RopeDropInput* RopeDropMinigameManager::InputManager() const {
+    return _inputManager.get();
+}
+
 void RopeDropMinigameManager::OnJustBeforeMiniGameActivated(int minigameLevelIndex) {
     _tuto =
         engine::Ref<Tutorial::EasyTutorialHandler>(GetComponent<Tutorial::EasyTutorialHandler>());

@@ -35,10 +35,10 @@ public:
     bool HasOwnKeyCollectionImplementation() const override { return false; }
     bool HasOwnRestartSystem() const override { return false; }
 
-    RopeDropLevelData* CurrentLevel() const { return _currentLevel.get(); }
-    RopeDropCharacter* Character() const { return _character.get(); }
-    RopeDropCamera* RopeCamera() const { return _ropeCamera.get(); }
-    RopeDropInput* InputManager() const { return _inputManager.get(); }
+    RopeDropLevelData* CurrentLevel() const;
+    RopeDropCharacter* Character() const;
+    RopeDropCamera* RopeCamera() const;
+    RopeDropInput* InputManager() const;
 
     void Reflect(engine::Fields& f) override;
 

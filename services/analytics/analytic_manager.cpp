@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "sdk/gameanalytics/game_analytics.h"
+#include "services/analytics/firebase_user_analytics.h"
 #include "services/boot/bramblecast.h"
 #include "services/boot/bramblecast_logger.h"
 
@@ -32,9 +33,15 @@ std::shared_ptr<AnalyticParameters> SharedTable(const AnalyticParameters& parame
 
 }  // namespace
 
-GameAnalyticsHandler& AnalyticManager::gameAnalyticsHandler() { return H()->gameAnalytics; }
-FirebaseAnalyticsHandler& AnalyticManager::firebaseAnalyticsHandler() { return H()->firebase; }
-FacebookAnalyticsHandler& AnalyticManager::facebookAnalyticsHandler() { return H()->facebook; }
+GameAnalyticsHandler& AnalyticManager::gameAnalyticsHandler() {
+    return H()->gameAnalytics;
+}
+FirebaseAnalyticsHandler& AnalyticManager::firebaseAnalyticsHandler() {
+    return H()->firebase;
+}
+FacebookAnalyticsHandler& AnalyticManager::facebookAnalyticsHandler() {
+    return H()->facebook;
+}
 
 AnalyticManager::~AnalyticManager() {
     FirebaseAnalyticsHandler::Initialized().RemoveOwner(this);
@@ -61,7 +68,8 @@ void AnalyticManager::Initialize() {
     // 4., 5.
     facebookAnalyticsHandler().Initialize();
     firebaseAnalyticsHandler().Initialize();
-    // 6. (The estimated-value step events of value 0 run here once they exist.)
+    // 6. Not yet enabled, so the step event is dropped, but the first run stores 0.000.
+    FirebaseUserAnalytics::SendEstLTVUpdatedEvents(0);
     startupPassed_ = true;
     // 7.
     isInitialized = _isfirebaseInited;
@@ -75,7 +83,8 @@ void AnalyticManager::Dispatch(std::function<void()> work) {
     }
     RoutineHost* host = _routineHost.get();
     if (!host) {
-        BramblecastLogger::LogError("AnalyticManager", "no routine host to hold a call on; dropped");
+        BramblecastLogger::LogError("AnalyticManager",
+                                    "no routine host to hold a call on; dropped");
         return;
     }
     ++heldCalls_;
@@ -94,8 +103,8 @@ void AnalyticManager::CheckAndRepairDictionary(AnalyticParameters& parameters) {
         if (value.IsNull()) nullKeys.push_back(key);
     for (auto& key : nullKeys) {
         parameters.Remove(key);
-        BramblecastLogger::LogErrorFormat("Value for key \"{0}\" is NULL! Extracting from dictionary...",
-                                          {key});
+        BramblecastLogger::LogErrorFormat(
+            "Value for key \"{0}\" is NULL! Extracting from dictionary...", {key});
     }
 }
 
@@ -116,9 +125,15 @@ void AnalyticManager::SendEvent(const std::string& label,
         }
         for (AnalyticPlatform p : platforms) {
             switch (p) {
-                case AnalyticPlatform::GameAnalytics: sdk::GameAnalytics::DesignEvent(label); break;
-                case AnalyticPlatform::Firebase: firebaseAnalyticsHandler().SendEvent(label); break;
-                case AnalyticPlatform::Facebook: facebookAnalyticsHandler().SendEvent(label); break;
+                case AnalyticPlatform::GameAnalytics:
+                    sdk::GameAnalytics::DesignEvent(label);
+                    break;
+                case AnalyticPlatform::Firebase:
+                    firebaseAnalyticsHandler().SendEvent(label);
+                    break;
+                case AnalyticPlatform::Facebook:
+                    facebookAnalyticsHandler().SendEvent(label);
+                    break;
             }
         }
     });
@@ -174,15 +189,20 @@ void AnalyticManager::SendEvent(const std::string& label, const AnalyticParamete
         CheckAndRepairDictionary(*table);
         for (AnalyticPlatform p : platforms) {
             switch (p) {
-                case AnalyticPlatform::GameAnalytics: sdk::GameAnalytics::DesignEvent(label); break;
-                case AnalyticPlatform::Firebase: firebaseAnalyticsHandler().SendEvent(label, table.get()); break;
+                case AnalyticPlatform::GameAnalytics:
+                    sdk::GameAnalytics::DesignEvent(label);
+                    break;
+                case AnalyticPlatform::Firebase:
+                    firebaseAnalyticsHandler().SendEvent(label, table.get());
+                    break;
                 case AnalyticPlatform::Facebook:
                     facebookAnalyticsHandler().SendEvent(label, table.get(), std::nullopt);
                     break;
                 default:
                     // Out of range: the dispatch ends here.
-                    BramblecastLogger::LogErrorFormat("AnalyticManager - SendEvent - platform {0} is out of range",
-                                                      {std::to_string(static_cast<int>(p))});
+                    BramblecastLogger::LogErrorFormat(
+                        "AnalyticManager - SendEvent - platform {0} is out of range",
+                        {std::to_string(static_cast<int>(p))});
                     return;
             }
         }
@@ -209,7 +229,9 @@ void AnalyticManager::SetUserProperty(const std::string& propertyLabel, int valu
 }
 
 void AnalyticManager::SetUserProperty(const std::string& propertyLabel, const std::string& value) {
-    Dispatch([propertyLabel, value] { firebaseAnalyticsHandler().SetUserProperty(propertyLabel, value); });
+    Dispatch([propertyLabel, value] {
+        firebaseAnalyticsHandler().SetUserProperty(propertyLabel, value);
+    });
 }
 
 void AnalyticManager::SetUserProperties(

@@ -70,6 +70,25 @@ TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
     }
     auto funnel = Received("firebase", "Event", "name", "GD_EventComplete");
     EXPECT_EQ(funnel[0]["args"]["parameters"]["EventName"], "GD_LevelComplete");
+
+    // The level end carries the game's progress: the verdict button the tap released (its
+    // parent is the level's canvas), the level, and no ad opportunity yet.
+    auto levelEnd = Received("firebase", "Event", "name", "GD_LevelComplete");
+    ASSERT_EQ(levelEnd.size(), 1u);
+    const Json& parameters = levelEnd[0]["args"]["parameters"];
+    EXPECT_EQ(parameters["TriggerAction"], "[CachedTrack(Up)]Canvas/RealButton");
+    EXPECT_EQ(parameters["LevelIndex"], "0");
+    EXPECT_EQ(parameters["LevelTag"], "Ba");
+    EXPECT_EQ(parameters["PrevOppLevelIndex"], "-1");
+
+    // The hub's start-up stored the first value step although it sent nothing.
+    for (auto& r : Records("firebase"))
+        EXPECT_EQ(r["args"].value("name", "").rfind("BC_conv_est_", 0), std::string::npos) << r;
+    testing::AppLaunch prefs;
+    prefs.args = {"--print-prefs", "--data-dir", data()};
+    auto printed = testing::RunApp(prefs);
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    EXPECT_NE(printed.output.find("LastSentEstLTV=0.000\n"), std::string::npos) << printed.output;
 }
 
 TEST_F(StartUp, EventsWaitForASlowDependencyCheckAndArriveRightAfterIt) {

@@ -1,0 +1,7 @@
+#include "minigames/moneyslap/money_slap_input_field.h"
+
+namespace GameMechBehaviours::MiniGames::MoneySlap {
+
+ENGINE_REGISTER_COMPONENT(InputField);
+
+}  // namespace GameMechBehaviours::MiniGames::MoneySlap

@@ -77,7 +77,10 @@ protected:
         Json& root = scene["objects"][0];
         for (auto& c : root["components"]) {
             if (c["type"] != "GameManager") continue;
-            c["fields"]["MiniGamesPrefabList"]["MiniGamePrefabs"].push_back(game);
+            // First in the list, ahead of the shipped game of its kind: the host builds the
+            // first template of a level's kind.
+            auto& prefabs = c["fields"]["MiniGamesPrefabList"]["MiniGamePrefabs"];
+            prefabs.insert(prefabs.begin(), game);
             c["fields"]["LevelManagerLevelList"]["Levels"].push_back(
                 {{"_levelName", "Db"},
                  {"_miniGameLevelIndex", 0},

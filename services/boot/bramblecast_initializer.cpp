@@ -5,6 +5,7 @@
 #include "engine/core/statics.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "services/attribution/ios_att_conversion_manager.h"
 #include "services/boot/behaviour_start_tracker.h"
 #include "services/boot/bramblecast.h"
 #include "services/boot/game_type_registry.h"
@@ -35,7 +36,9 @@ bool BramblecastInitializer::RemoveMainSceneLoaded(engine::EventToken token) {
     return s_mainSceneLoaded.Remove(token);
 }
 
-bool BramblecastInitializer::IsMainSceneLoaded() { return s_isMainSceneLoaded; }
+bool BramblecastInitializer::IsMainSceneLoaded() {
+    return s_isMainSceneLoaded;
+}
 
 void BramblecastInitializer::ReportMainSceneLoaded() {
     s_isMainSceneLoaded = true;
@@ -63,13 +66,14 @@ void BramblecastInitializer::Awake() {
 }
 
 void BramblecastInitializer::OnDestroy() {
-    RCManager::FetchingCompleted.Remove(this, &BramblecastInitializer::RCManagerOnFetchingCompleted);
+    RCManager::FetchingCompleted.Remove(this,
+                                        &BramblecastInitializer::RCManagerOnFetchingCompleted);
     if (engine::World* w = engine::World::Current()) w->sceneLoaded.Remove(sceneLoadedToken_);
     if (eventToken_) GameTypeRegistry::Unsubscribe(eventType_, eventName_, eventToken_);
 }
 
 void BramblecastInitializer::RegisterAppAttribution() {
-    // The install date is recorded here once attribution exists.
+    IOSATTConversionManager::SkAdNetworkRegisterAppForNetworkAttribution();
 }
 
 void BramblecastInitializer::RequestATT(std::function<void()> onComplete) {
@@ -92,7 +96,8 @@ void BramblecastInitializer::ContinueStartUp() {
 }
 
 void BramblecastInitializer::RCManagerOnFetchingCompleted(bool) {
-    RCManager::FetchingCompleted.Remove(this, &BramblecastInitializer::RCManagerOnFetchingCompleted);
+    RCManager::FetchingCompleted.Remove(this,
+                                        &BramblecastInitializer::RCManagerOnFetchingCompleted);
     if (engine::World* w = engine::World::Current())
         sceneLoadedToken_ = w->sceneLoaded.Add(this, &BramblecastInitializer::OnSceneLoaded);
     _miniGameSystemType = GameTypeRegistry::HasType(kMiniGameSystemType);
@@ -154,7 +159,9 @@ void DestroyAfterMainSceneLoad::Awake() {
     if (!already) set_enabled(false);
 }
 
-void DestroyAfterMainSceneLoad::Start() { StartCoroutine(DestroyAfterPhysicsStep()); }
+void DestroyAfterMainSceneLoad::Start() {
+    StartCoroutine(DestroyAfterPhysicsStep());
+}
 
 engine::Routine DestroyAfterMainSceneLoad::DestroyAfterPhysicsStep() {
     co_await engine::WaitForFixedUpdate();

@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/routine/routine.h"
+#include "services/ads/additional_network_config.h"
 #include "services/ads/bc_ad_utility.h"
 #include "services/ads/i_ad_manager.h"
 #include "services/ads/offline_ad_manager.h"
@@ -27,6 +28,7 @@
 #include "services/boot/offline_rating_system.h"
 #include "services/boot/routine_host.h"
 #include "services/remoteconfig/rc_manager.h"
+#include "services/store/rating_system_config.h"
 
 ENGINE_REGISTER_COMPONENT(Bramblecast);
 
@@ -212,6 +214,8 @@ void Bramblecast::Reflect(engine::Fields& f) {
     f.Field("_editorRetrievedData", _editorRetrievedData);
     f.Field("AppTrackingManagerConfig", _appTrackingManagerConfig);
     f.Field("BC_AppTrackingConfig", _bcAppTrackingConfig);
+    f.Field("AdditionalNetworkConfig", _additionalNetworkConfig);
+    f.Field("RatingSystemConfig", _ratingSystemConfig);
 }
 
 void Bramblecast::Awake() {
@@ -316,6 +320,27 @@ EditorRetrievedData& Bramblecast::EditorRetrievedDataAsset() {
             bcAppTrackingConfig_ = std::make_shared<::BC_AppTrackingConfig>();
     }
     return *bcAppTrackingConfig_;
+}
+
+::AdditionalNetworkConfig& Bramblecast::AdditionalNetworkConfigAsset() {
+    if (!additionalNetworkConfig_) {
+        if (!_additionalNetworkConfig.empty())
+            additionalNetworkConfig_ =
+                engine::SettingsAssets::Load<::AdditionalNetworkConfig>(_additionalNetworkConfig);
+        if (!additionalNetworkConfig_)
+            additionalNetworkConfig_ = std::make_shared<::AdditionalNetworkConfig>();
+    }
+    return *additionalNetworkConfig_;
+}
+
+::RatingSystemConfig& Bramblecast::RatingSystemConfigAsset() {
+    if (!ratingSystemConfig_) {
+        if (!_ratingSystemConfig.empty())
+            ratingSystemConfig_ =
+                engine::SettingsAssets::Load<::RatingSystemConfig>(_ratingSystemConfig);
+        if (!ratingSystemConfig_) ratingSystemConfig_ = std::make_shared<::RatingSystemConfig>();
+    }
+    return *ratingSystemConfig_;
 }
 
 void Bramblecast::AppStoreClosed() {

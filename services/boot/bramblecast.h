@@ -25,6 +25,8 @@ class IAnalyticManager;
 class IAppTrackingManager;
 class AppTrackingManagerConfig;
 class BC_AppTrackingConfig;
+struct AdditionalNetworkConfig;
+class RatingSystemConfig;
 class IRatingSystem;
 class ICrashReportManager;
 class FirestoreManager;
@@ -81,6 +83,10 @@ public:
     // The authored attribution and ad-goal records; empty ones when none is assigned.
     ::AppTrackingManagerConfig& AppTrackingManagerConfigAsset();
     ::BC_AppTrackingConfig& BC_AppTrackingConfigAsset();
+    // The mediated networks' and the rating service's authored records; empty ones when none
+    // is assigned.
+    ::AdditionalNetworkConfig& AdditionalNetworkConfigAsset();
+    ::RatingSystemConfig& RatingSystemConfigAsset();
     void AppStoreClosed();
 
     static engine::Event<>& AppStoreClosedEvent();
@@ -107,12 +113,16 @@ private:
     std::string _editorRetrievedData;       // a settings file under content/
     std::string _appTrackingManagerConfig;  // settings files under content/
     std::string _bcAppTrackingConfig;
+    std::string _additionalNetworkConfig;
+    std::string _ratingSystemConfig;
 
     engine::Ref<RoutineHost> _crosspromoRoutineRunner;
     engine::Ref<RoutineHost> _mopubRoutineRunner;
     std::shared_ptr<EditorRetrievedData> editorRetrievedData_;
     std::shared_ptr<::AppTrackingManagerConfig> appTrackingManagerConfig_;
     std::shared_ptr<::BC_AppTrackingConfig> bcAppTrackingConfig_;
+    std::shared_ptr<::AdditionalNetworkConfig> additionalNetworkConfig_;
+    std::shared_ptr<::RatingSystemConfig> ratingSystemConfig_;
     bool _startUpSessionChange = true;
     engine::EventToken pauseToken_;
 };

@@ -89,6 +89,24 @@ TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
     auto printed = testing::RunApp(prefs);
     ASSERT_EQ(printed.exitCode, 0) << printed.output;
     EXPECT_NE(printed.output.find("LastSentEstLTV=0.000\n"), std::string::npos) << printed.output;
+
+    // Attribution starts in production, its token kept out of the records, and the install's
+    // attribution (the stand-in's, from its worker thread) becomes the tracker user properties.
+    auto starts = Received("attribution", "Start", "environment", "production");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["args"]["appToken"], "<redacted>");
+    EXPECT_EQ(starts[0]["args"]["appTokenSet"], true);
+    const std::pair<const char*, const char*> trackers[] = {{"BC_Tracker", "stand-in-tracker"},
+                                                            {"BC_TrackerName", "Organic"},
+                                                            {"BC_UID", "stand-in-device"}};
+    for (auto& [name, value] : trackers) {
+        SCOPED_TRACE(name);
+        // Once from the start-up poll, once more from the service's first change callback.
+        auto set = Received("firebase", "UserProperty", "name", name);
+        ASSERT_FALSE(set.empty());
+        EXPECT_EQ(set.back()["args"]["value"], value);
+        EXPECT_FALSE(set.back().contains("sent"));
+    }
 }
 
 TEST_F(StartUp, EventsWaitForASlowDependencyCheckAndArriveRightAfterIt) {

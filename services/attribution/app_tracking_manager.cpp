@@ -1,5 +1,7 @@
 #include "services/attribution/app_tracking_manager.h"
 
+#include <memory>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -55,6 +57,15 @@ engine::Routine AppTrackingManager::WaitForAttribution(AppTrackingManager* manag
 
 void AppTrackingManager::OnAttributionChanged(const sdk::AttributionInfo& attribution) {
     engine::MainThread::Post([attribution] { SetAttributionProperties(attribution); });
+}
+
+void AppTrackingManager::RequestAdvertisingId(std::function<void(const std::string&)> onAnswer) {
+    auto answer = std::make_shared<std::function<void(const std::string&)>>(std::move(onAnswer));
+    sdk::Attribution::GetAdvertisingId([answer](const std::string& id) {
+        engine::MainThread::Post([answer, id] {
+            if (*answer) (*answer)(id);
+        });
+    });
 }
 
 void AppTrackingManager::SetAttributionProperties(const sdk::AttributionInfo& attribution) {

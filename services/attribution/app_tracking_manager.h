@@ -48,6 +48,9 @@ public:
 
     // Safe from any thread: hands the change over to the main thread.
     static void OnAttributionChanged(const sdk::AttributionInfo& attribution);
+    // Asks the service for the advertising identifier; `onAnswer` runs on the main thread,
+    // in the frame after the service answers, whichever thread it answered on.
+    static void RequestAdvertisingId(std::function<void(const std::string&)> onAnswer);
 
 private:
     RoutineHost* Host();

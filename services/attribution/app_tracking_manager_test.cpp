@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,22 @@ TEST_F(AppTrackingManagerTest, AChangeFromTheWorkerReachesThePropertiesOnTheNext
     EXPECT_EQ(properties(), (Properties{{"BC_Tracker", "trk2"},
                                         {"BC_TrackerName", "Paid::Campaign"},
                                         {"BC_UID", "dev-2"}}));
+}
+
+TEST_F(AppTrackingManagerTest, TheAdvertisingIdAnswerIsHandedToTheMainThread) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::string> answers;
+    std::thread::id where;
+    AppTrackingManager::RequestAdvertisingId([&](const std::string& id) {
+        answers.push_back(id);
+        where = std::this_thread::get_id();
+    });
+    world.StepFrame();  // the service answers on its worker
+    sdk::JoinWorkers();
+    EXPECT_TRUE(answers.empty());
+    world.StepFrame();
+    EXPECT_EQ(answers, std::vector<std::string>{sdk::AttributionSettings{}.advertisingIdValue});
+    EXPECT_EQ(where, mainThread);
 }
 
 TEST_F(AppTrackingManagerTest, EventsGoOutBeforeTheFirstAttribution) {

@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "sdk/attribution/attribution.h"
-#include "services/analytics/bc_analytics_utility.h"
+#include "services/analytics/firebase_user_properties.h"
 #include "services/analytics/in_game_analytics_provider.h"
 #include "services/boot/bramblecast.h"
 #include "services/boot/dictionary_utilities.h"
@@ -69,9 +69,9 @@ void AppTrackingManager::RequestAdvertisingId(std::function<void(const std::stri
 }
 
 void AppTrackingManager::SetAttributionProperties(const sdk::AttributionInfo& attribution) {
-    BC_AnalyticsUtility::SetUserProperty("BC_Tracker", attribution.trackerToken);
-    BC_AnalyticsUtility::SetUserProperty("BC_TrackerName", attribution.trackerName);
-    BC_AnalyticsUtility::SetUserProperty("BC_UID", attribution.adid);
+    FirebaseUserProperties::SetBC_Tracker(attribution.trackerToken);
+    FirebaseUserProperties::SetBC_TrackerName(attribution.trackerName);
+    FirebaseUserProperties::SetBC_UID(attribution.adid);
 }
 
 void AppTrackingManager::TrackUCS(bool status) {

@@ -12,6 +12,7 @@
 #include "engine/testing/test_world.h"
 #include "sdk/attribution/attribution.h"
 #include "sdk/records/service_records.h"
+#include "services/analytics/firebase_user_properties.h"
 #include "services/testing/recording_services.h"
 
 namespace {
@@ -98,6 +99,7 @@ TEST_F(AppTrackingManagerTest, AChangeFromTheWorkerReachesThePropertiesOnTheNext
     EXPECT_EQ(properties(), (Properties{{"BC_Tracker", "trk2"},
                                         {"BC_TrackerName", "Paid::Campaign"},
                                         {"BC_UID", "dev-2"}}));
+    EXPECT_EQ(FirebaseUserProperties::BC_Tracker(), "trk2");
 }
 
 TEST_F(AppTrackingManagerTest, TheAdvertisingIdAnswerIsHandedToTheMainThread) {

@@ -179,6 +179,16 @@ TEST_F(PhoneGalleryCleanTest, ALossTornDownBeforeItsPopupOpensNothing) {
     EXPECT_LT(popupAt, 0);
 }
 
+TEST_F(PhoneGalleryCleanTest, AMinigameTornDownMidRoundLeavesItsDelayedCallsNothingToTouch) {
+    Start(0);
+    // Before the flags (0.5 s) and the countdown (1 s), with a deletion's 1 s block running.
+    Pic(1)->DeletePic();
+    engine::Destroy(game->gameObject());
+    tw.StepSeconds(3);
+    EXPECT_LT(popupAt, 0);
+    EXPECT_LT(finishedAt, 0);
+}
+
 TEST(PhoneGalleryCleanContent, MissingScreensOrFlaggedPhotosAreContentErrors) {
     engine::testing::TestWorld tw;
     core::testing::GameCoreScene scene{core::testing::GameCoreScene::RecordsFor({LevelIDs::Ka})};

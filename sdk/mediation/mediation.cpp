@@ -1,7 +1,5 @@
 #include "sdk/mediation/mediation.h"
 
-#include <memory>
-
 #include "engine/core/statics.h"
 #include "sdk/core/service_settings.h"
 #include "sdk/records/service_records.h"
@@ -28,16 +26,22 @@ struct State {
     bool initialized = false;
     std::map<std::pair<Format, std::string>, Unit> units;
 };
-std::unique_ptr<State>& Holder() {
-    static std::unique_ptr<State> s;
+// A plain pointer, so it is still readable while other statics are destroyed at exit: a client
+// that outlives the state (one held in a static) unsubscribes from nothing instead of from
+// freed memory.
+State*& Holder() {
+    static State* s = nullptr;
     return s;
 }
 State& S() {
-    auto& s = Holder();
-    if (!s) s = std::make_unique<State>();
+    State*& s = Holder();
+    if (!s) s = new State();
     return *s;
 }
-ENGINE_STATIC_RESET([] { Holder().reset(); });
+ENGINE_STATIC_RESET([] {
+    delete Holder();
+    Holder() = nullptr;
+});
 SDK_SETTINGS_SECTION(kMediation, [](engine::Fields& f) { S().settings.Reflect(f); });
 
 Unit& UnitOf(Format format, const std::string& id) {
@@ -259,9 +263,11 @@ void MediationUnitScript::Reflect(engine::Fields& f) {
     oneOf("show", show, {"ok", "raise", "failToPlay"});
     oneOf("impressionAt", impressionAt, {"show", "load", "never"});
     // The library calls back through its own scene component, on the main thread.
-    for (auto* d : {&loadDelay, &expireAfter, &showDuration})
-        if (d->thread != "main")
-            f.FieldError("loadDelay", "this client answers on the main thread only");
+    const std::pair<const char*, const Delay*> delays[] = {
+        {"loadDelay", &loadDelay}, {"expireAfter", &expireAfter}, {"showDuration", &showDuration}};
+    for (const auto& [name, delay] : delays)
+        if (delay->thread != "main")
+            f.FieldError(name, "this client answers on the main thread only");
 }
 
 void MediationSettings::Reflect(engine::Fields& f) {
@@ -351,6 +357,9 @@ MediationSettings& Mediation::Settings() {
 }
 MediationCallbacks& Mediation::Events() {
     return S().events;
+}
+MediationCallbacks* Mediation::LiveEvents() {
+    return Holder() ? &Holder()->events : nullptr;
 }
 
 void Mediation::InitializeSdk(const MediationSdkConfiguration& c) {

@@ -179,6 +179,9 @@ class Mediation {
 public:
     static MediationSettings& Settings();
     static MediationCallbacks& Events();
+    // The callbacks while the library's state exists; null once a statics reset or the end of
+    // the process has taken it, when there is nothing left to unsubscribe from.
+    static MediationCallbacks* LiveEvents();
 
     static void InitializeSdk(const MediationSdkConfiguration& configuration);
     static bool IsSdkInitialized();

@@ -299,5 +299,14 @@ TEST(MediationTest, SettingsComeFromTheMediationSection) {
     EXPECT_EQ(s.Unit("other").load, "fill");
 }
 
+TEST(MediationTest, NoCallbacksAreLiveOnceTheStateIsGone) {
+    {
+        TestWorld w;
+        Mediation::Events();
+        EXPECT_TRUE(Mediation::LiveEvents());
+    }
+    EXPECT_FALSE(Mediation::LiveEvents());
+}
+
 }  // namespace
 }  // namespace sdk

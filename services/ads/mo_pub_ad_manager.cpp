@@ -21,7 +21,9 @@ ENGINE_STATIC_RESET([] {
 template <typename Member, typename Handler>
 void Subscribe(std::vector<std::function<void()>>& undo, Member member, Handler handler) {
     const engine::EventToken token = (sdk::Mediation::Events().*member).Add(std::move(handler));
-    undo.push_back([member, token] { (sdk::Mediation::Events().*member).Remove(token); });
+    undo.push_back([member, token] {
+        if (sdk::MediationCallbacks* e = sdk::Mediation::LiveEvents()) (e->*member).Remove(token);
+    });
 }
 
 // The root's authored records; without a root (tests, a scene without services) the defaults.
@@ -75,8 +77,10 @@ void MoPubAdManager::Initialize(engine::Behaviour* runner, const std::string& an
                 sdk::Mediation::Events().OnSdkInitializedEvent.Remove(*token);
                 _isInitCalled = false;
             });
-        unsubscribe_.push_back(
-            [token] { sdk::Mediation::Events().OnSdkInitializedEvent.Remove(*token); });
+        unsubscribe_.push_back([token] {
+            if (sdk::MediationCallbacks* e = sdk::Mediation::LiveEvents())
+                e->OnSdkInitializedEvent.Remove(*token);
+        });
         return;
     }
     StopRoutine(_initRoutine);

@@ -640,4 +640,16 @@ TEST_F(MoPubAdManagerTest, AScriptedRoundLeavesTheLibrarysLinesInOrder) {
     EXPECT_EQ(outcomes, Names{"REW rv-1 chest REWARD"});
 }
 
+TEST(MoPubAdManagerLifetimeTest, AWrapperThatOutlivesTheLibrarysStateLeavesItGone) {
+    auto ads = std::make_unique<MoPubAdManager>();
+    {
+        TestWorld w;
+        ads->Initialize(w.MakeWith<RoutineHost>("runner"), "int-1", true);
+        w.StepFrame();
+        ASSERT_TRUE(ads->eventsSubscribed);
+    }
+    ads.reset();
+    EXPECT_FALSE(Mediation::LiveEvents());
+}
+
 }  // namespace

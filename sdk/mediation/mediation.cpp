@@ -415,7 +415,11 @@ void Mediation::StartAudienceNetwork() {
 
 void Mediation::StartIronSource(const std::string& appKey,
                                 const std::vector<std::string>& adUnits) {
-    Record("StartIronSource", {{"appKey", appKey}, {"adUnits", adUnits}, {"demandOnly", true}});
+    // The key is a secret; the record only says whether one was given.
+    Record("StartIronSource",
+           {{"appKey", appKey.empty() ? RecordJson("") : ServiceRecords::Redacted()},
+            {"adUnits", adUnits},
+            {"demandOnly", true}});
 }
 
 void Mediation::LoadInterstitialPluginsForAdUnits(const std::vector<std::string>& ids) {

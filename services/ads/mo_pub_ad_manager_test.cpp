@@ -167,7 +167,8 @@ TEST_F(MoPubAdManagerTest, TheRootsNetworkSettingsAddPangleAndStartIronSource) {
     EXPECT_EQ(networks[1]["networkConfiguration"]["app_id"], "pangle-7");
     auto iron = ServiceRecords::Calls("mediation", "StartIronSource");
     ASSERT_EQ(iron.size(), 1u);
-    EXPECT_EQ(iron[0]["args"]["appKey"], "iron-3");
+    EXPECT_EQ(iron[0]["args"]["appKey"], ServiceRecords::kRedacted);
+    EXPECT_EQ(iron[0]["args"]["adUnits"], (Names{"INTERSTITIAL", "REWARDED_VIDEO"}));
     EXPECT_EQ(ServiceRecords::Calls("mediation", "ReportApplicationOpen")[0]["args"]["iTunesAppId"],
               "id123");
     EXPECT_EQ(

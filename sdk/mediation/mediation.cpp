@@ -120,7 +120,17 @@ void Loaded(Format format, const std::string& id) {
     if (script.impressionAt == "load" ||
         (format == Format::Banner && script.impressionAt != "never"))
         TrackImpression(format, id);
-    if (format == Format::Banner) return;
+    if (format == Format::Banner) {
+        if (Holder() && script.click) {
+            RecordUnit("OnAdClickedEvent", id);
+            e.OnAdClickedEvent.Raise(id);
+            RecordUnit("OnAdExpandedEvent", id);
+            e.OnAdExpandedEvent.Raise(id);
+            RecordUnit("OnAdCollapsedEvent", id);
+            e.OnAdCollapsedEvent.Raise(id);
+        }
+        return;
+    }
     DeliverFor(format, id, script.expireAfter, [format, id] {
         UnitOf(format, id).loaded = false;
         ++UnitOf(format, id).generation;
@@ -195,6 +205,17 @@ void Show(Format format, const std::string& id) {
         }
         if (!Holder()) return;
         if (!failToPlay && script.impressionAt == "show") TrackImpression(format, id);
+        if (Holder() && !failToPlay && script.click) {
+            if (format == Format::Interstitial) {
+                RecordUnit("OnInterstitialClickedEvent", id);
+                e.OnInterstitialClickedEvent.Raise(id);
+            } else {
+                RecordUnit("OnRewardedVideoClickedEvent", id);
+                e.OnRewardedVideoClickedEvent.Raise(id);
+                RecordUnit("OnRewardedVideoLeavingApplicationEvent", id);
+                e.OnRewardedVideoLeavingApplicationEvent.Raise(id);
+            }
+        }
         const bool reward = !failToPlay && script.reward;
         MediationReward paid = script.rewards.empty() ? MediationReward{} : script.rewards.front();
         Deliver(duration, [format, id, reward, paid] {
@@ -248,6 +269,7 @@ void MediationUnitScript::Reflect(engine::Fields& f) {
     f.Field("reward", reward);
     f.Field("showDuration", showDuration);
     f.Field("hasVideoRaises", hasVideoRaises);
+    f.Field("click", click);
     f.Field("impression", impression);
     f.Field("impressionAt", impressionAt);
     f.Field("responseTime", responseTime);

@@ -22,6 +22,8 @@
 //   "reward":       a rewarded show pays its reward (true)
 //   "showDuration": Delay from a show until the ad closes ({"frames": 1})
 //   "hasVideoRaises": the rewarded has-video test fails (false)
+//   "click":        the player taps the ad (false): a show's clicked callback (rewarded: then
+//                   leaving the application); a banner's clicked, expanded and collapsed ones
 //   "impression":   {"precision", "networkName", "adGroupId", "adGroupName",
 //                    "publisherRevenue" (a number; absent or null: none), "country"}
 //   "impressionAt": "show" (after the show starts), "load" (with the fill, before any show)
@@ -85,6 +87,7 @@ struct MediationUnitScript {
     bool reward = true;
     Delay showDuration = Delay::Frames(1);
     bool hasVideoRaises = false;
+    bool click = false;
     ImpressionScript impression;
     std::string impressionAt = "show";
     float responseTime = -1;

@@ -35,6 +35,12 @@ public:
             lines.push_back("BannerLoaded " + id + " " + std::to_string(int(h)));
         });
         e.OnAdFailedEvent.Add(two("BannerFailed"));
+        e.OnAdClickedEvent.Add(one("BannerClicked"));
+        e.OnAdExpandedEvent.Add(one("BannerExpanded"));
+        e.OnAdCollapsedEvent.Add(one("BannerCollapsed"));
+        e.OnInterstitialClickedEvent.Add(one("InterstitialClicked"));
+        e.OnRewardedVideoClickedEvent.Add(one("RewardedClicked"));
+        e.OnRewardedVideoLeavingApplicationEvent.Add(one("RewardedLeaving"));
         e.OnInterstitialLoadedEvent.Add(one("InterstitialLoaded"));
         e.OnInterstitialFailedEvent.Add(two("InterstitialFailed"));
         e.OnInterstitialShownEvent.Add(one("InterstitialShown"));
@@ -297,6 +303,29 @@ TEST(MediationTest, SettingsComeFromTheMediationSection) {
     EXPECT_EQ(s.Unit("rv").impression.publisherRevenue, 0.5);
     EXPECT_EQ(Mediation::GetAvailableRewards("rv")[0].label, "gems");
     EXPECT_EQ(s.Unit("other").load, "fill");
+}
+
+TEST(MediationTest, ATappedAdReportsItsClicks) {
+    TestWorld w;
+    Heard heard;
+    auto& unit = Mediation::Settings().defaultUnit;
+    unit.click = true;
+    unit.impressionAt = "never";
+    Mediation::RequestInterstitialAd("i", "", "");
+    Mediation::RequestRewardedVideo("r", "", "", 0, 0, "");
+    w.StepFrame();
+    Mediation::ShowInterstitialAd("i");
+    Mediation::ShowRewardedVideo("r", "");
+    w.StepFrame();
+    Mediation::RequestBanner("b", BannerPosition::BottomCenter, BannerSize::Width320Height50, "",
+                             "");
+    w.StepFrames(3);
+    EXPECT_EQ(
+        heard.Take(),
+        (Lines{"InterstitialLoaded i", "RewardedLoaded r", "InterstitialShown i",
+               "InterstitialClicked i", "RewardedShown r", "RewardedClicked r", "RewardedLeaving r",
+               "InterstitialDismissed i", "Reward r coins 5", "RewardedClosed r",
+               "BannerLoaded b 50", "BannerClicked b", "BannerExpanded b", "BannerCollapsed b"}));
 }
 
 TEST(MediationTest, NoCallbacksAreLiveOnceTheStateIsGone) {

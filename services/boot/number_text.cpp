@@ -17,10 +17,9 @@ std::string NumberText::Fixed(double value, int decimals) {
 std::string NumberText::General(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    std::string text = fmt::format("{:.15G}", value);
     // fmt writes "1E-05" and "1E+15" already; only the sign of zero is ours to drop.
-    if (text == "-0") text = "0";
-    return text;
+    if (value == 0) return "0";
+    return fmt::format("{:.15G}", value);
 }
 
 std::optional<double> NumberText::Parse(std::string_view text) {

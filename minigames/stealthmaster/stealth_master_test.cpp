@@ -395,16 +395,54 @@ TEST_F(StealthMasterTest, AnOfficerWithOnePointStandsAndWatches) {
 }
 
 TEST_F(StealthMasterTest, AnAuthoredDirectionOrStartOutsideTheListIsLoggedAndMended) {
-    game = engine::Instantiate<StealthMasterMiniGameManager>(engine::TemplateRef{kTemplate});
-    auto* police = game->transform()
-                       ->Find("Levels/HouseA/Police")
-                       ->gameObject()
-                       ->GetComponent<StealthPoliceBehaviour>();
-    police->direction = 3;
-    engine::testing::ExpectError direction("has direction 3, taken as +1");
-    game->ActivateMiniGame(0, false);
-    EXPECT_EQ(police->direction, 1);
-    EXPECT_EQ(police->currentIndex(), 1);
+    struct Case {
+        int direction, start;
+        const char* error;
+        int headingFor;  // the point of the first walk
+    };
+    const Case cases[] = {
+        {3, 0, "has direction 3, taken as +1", 1},
+        {0, 1, "has direction 0, taken as +1", 0},
+        {1, 2, "starts at point 2 of 2, taken as 0", 1},
+        {-1, -1, "starts at point -1 of 2, taken as 0", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        game = engine::Instantiate<StealthMasterMiniGameManager>(engine::TemplateRef{kTemplate});
+        auto* police = game->transform()
+                           ->Find("Levels/HouseA/Police")
+                           ->gameObject()
+                           ->GetComponent<StealthPoliceBehaviour>();
+        police->direction = c.direction;
+        // As if authored so.
+        engine::Json authored = {{"_currentIndex", c.start}};
+        engine::Fields fields(engine::Fields::Mode::Read, &authored, nullptr);
+        police->Reflect(fields);
+        engine::testing::ExpectError expected(c.error);
+        game->ActivateMiniGame(0, false);
+        EXPECT_EQ(police->currentIndex(), c.headingFor);
+        engine::DestroyImmediate(game->gameObject());
+    }
+}
+
+TEST_F(StealthMasterTest, AnOfficerWalkingIntoAStatueTurnsBack) {
+    Start(0);
+    StealthPoliceBehaviour* police = Police("Police");
+    // On its way from point A (x 3.2) to point B (x 0.5).
+    Press();
+    Release();
+    thief->transform()->set_position({1.8f, 0.f, 0.4f});
+    const Vector3 pointA = police->patrolPoints()[0]->position();
+    bool turned = false;
+    for (int i = 0; i < 60 * 6 && !turned; ++i) {
+        tw.StepFrame();
+        turned = police->hitSomewhere();
+    }
+    ASSERT_TRUE(turned) << "the officer walked through the statue";
+    EXPECT_FALSE(Busted());
+    EXPECT_EQ(police->currentIndex(), 0);
+    for (int i = 0; i < 60 * 6 && police->hitSomewhere(); ++i) tw.StepFrame();
+    EXPECT_NEAR(glm::length(police->transform()->position() - pointA), 0.f, 1e-3f);
 }
 
 TEST_F(StealthMasterTest, ALevelEndBeforeThePopupLeavesNothingRunning) {

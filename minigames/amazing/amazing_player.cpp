@@ -19,7 +19,7 @@ void Amazing_Player::Reflect(engine::Fields& f) {
 }
 
 void Amazing_Player::InitPlayer(Amazing_Gameplay* gameplay) {
-    _gameplayRef = engine::Ref<Amazing_Gameplay>(gameplay);
+    _amazingGameplay = engine::Ref<Amazing_Gameplay>(gameplay);
     if (auto* input = _input.get(); input && !_subscribed) {
         input->OnSelected.Add(this, &Amazing_Player::Selected);
         input->OnRelease.Add(this, &Amazing_Player::Released);
@@ -63,7 +63,7 @@ void Amazing_Player::Finish(bool won) {
     _isFinished = true;
     set_isMoving(false);
     if (auto* anim = _anim.get()) anim->SetTrigger(won ? "Win" : "Busted");
-    if (auto* gameplay = _gameplayRef.get()) gameplay->FinishGame(won);
+    if (auto* gameplay = _amazingGameplay.get()) gameplay->FinishGame(won);
 }
 
 void Amazing_Player::Update() {

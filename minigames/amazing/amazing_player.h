@@ -49,8 +49,7 @@ private:
     float _speed = 1.f;
     engine::Ref<engine::Animator> _anim;
     engine::Ref<engine::Transform> _rayStart;
-    Amazing_Gameplay* _amazingGameplay = nullptr;
-    engine::Ref<Amazing_Gameplay> _gameplayRef;
+    engine::Ref<Amazing_Gameplay> _amazingGameplay;
     bool _isFinished = false;
     bool _isMoving = false;
     float _rayLength = 30.f;

@@ -51,7 +51,8 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-TEST_F(LifecycleTest, SubtreeActivatedAtRunTimeGetsAwakeEnableInHierarchyOrderThenStartBeforeUpdate) {
+TEST_F(LifecycleTest,
+       SubtreeActivatedAtRunTimeGetsAwakeEnableInHierarchyOrderThenStartBeforeUpdate) {
     GameObject* root = w.Make("root");
     root->SetActive(false);
     GameObject* a = w.Make("a", root);
@@ -69,8 +70,8 @@ TEST_F(LifecycleTest, SubtreeActivatedAtRunTimeGetsAwakeEnableInHierarchyOrderTh
     w.StepFrame();  // dt 0.02: one fixed step
     EXPECT_EQ(Take(), (Lines{"root.Start", "a.Start", "b.Start", "c.Start", "root.FixedUpdate",
                              "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "root.Update",
-                             "a.Update", "b.Update", "c.Update", "root.LateUpdate",
-                             "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+                             "a.Update", "b.Update", "c.Update", "root.LateUpdate", "a.LateUpdate",
+                             "b.LateUpdate", "c.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveChildStaysAsleepWhenParentActivates) {
@@ -115,8 +116,8 @@ TEST_F(LifecycleTest, DisableAndEnableCallOnDisableOnEnableAndStartOnlyOnce) {
     w.StepFrame();  // no updates while disabled
     p->set_enabled(true);
     w.StepFrame();
-    EXPECT_EQ(Take(), (Lines{"p.OnDisable", "p.OnEnable", "p.FixedUpdate", "p.Update",
-                             "p.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Lines{"p.OnDisable", "p.OnEnable", "p.FixedUpdate", "p.Update", "p.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourIsAwakenedButNotEnabledOrStarted) {
@@ -322,6 +323,28 @@ TEST_F(LifecycleTest, LayerOutsideRangeIsRefused) {
     go->set_layer(32);
     EXPECT_EQ(go->layer(), 5);
     EXPECT_TRUE(w.log().Contains("outside 0-31"));
+}
+
+// The scene-wide search sees what is live now: not inactive objects, not disabled behaviours,
+// not destroyed ones; in creation order.
+TEST_F(LifecycleTest, FindObjectsOfTypeListsOnlyLiveComponentsInCreationOrder) {
+    GameObject* a = w.Make("a");
+    GameObject* hidden = w.Make("hidden");
+    GameObject* under = w.Make("under", hidden);
+    GameObject* b = w.Make("b");
+    GameObject* off = w.Make("off");
+    GameObject* gone = w.Make("gone");
+    for (GameObject* go : {a, under, b, off, gone}) go->AddComponent<Probe>()->quiet = true;
+    hidden->SetActive(false);
+    off->GetComponent<Probe>()->set_enabled(false);
+    w.world().DestroyImmediate(gone);
+    std::vector<std::string> names;
+    for (Probe* p : FindObjectsOfType<Probe>()) names.push_back(p->name());
+    EXPECT_EQ(names, (Lines{"a", "b"}));
+    EXPECT_EQ(FindObjectOfType<Probe>(), a->GetComponent<Probe>());
+    a->SetActive(false);
+    b->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -214,6 +215,32 @@ template <typename T>
 T* CurrentSystem() {
     World* w = World::Current();
     return w ? &w->GetSystem<T>() : nullptr;
+}
+
+// Every component T of the current world that is live: its object active in the hierarchy and,
+// for a behaviour, enabled; in the objects' creation order. A scene-wide search for code that
+// holds no reference to what it looks for.
+template <typename T>
+std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> found;
+    World* w = World::Current();
+    if (!w) return found;
+    for (GameObject* go : w->AllObjects()) {
+        if (!go->activeInHierarchy()) continue;
+        for (T* c : go->GetComponents<T>()) {
+            if constexpr (std::is_base_of_v<Behaviour, T>)
+                if (!c->enabled()) continue;
+            found.push_back(c);
+        }
+    }
+    return found;
+}
+
+// The first of FindObjectsOfType<T>(); null when there is none.
+template <typename T>
+T* FindObjectOfType() {
+    auto all = FindObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
 }
 
 // Static accessors over the current world, in the vocabulary game code uses.

@@ -1,25 +1,17 @@
 #pragma once
-// A crowd extra. Each starts its cycle at a random offset so the crowd does not move in step;
-// a sitting one sits ("Sit"), a standing one plays a random idle of its own in place of every
-// idle clip of its controller.
+// A crowd extra of the dates: a crowd member (crowd_member.h), started by its level.
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/anim/animator_controller.h"
-#include "engine/base/enum_names.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
+#include "minigames/common/crowd_member.h"
 
 namespace GameMechBehaviours::MiniGames {
-
-enum class StartingStyle { Standing = 0, Sitting = 1 };
 
 class HandleDatesNPCBehaviour : public engine::Script {
     ENGINE_COMPONENT(HandleDatesNPCBehaviour)
 public:
-    static constexpr float kMinCycleOffset = 0.1f;
-    static constexpr float kMaxCycleOffset = 1.f;
-
     GameMechBehaviours::MiniGames::StartingStyle StartingStyle =
         GameMechBehaviours::MiniGames::StartingStyle::Standing;
     std::vector<engine::AnimationClip> IdleAnims;
@@ -33,8 +25,3 @@ private:
 };
 
 }  // namespace GameMechBehaviours::MiniGames
-
-template <>
-struct engine::EnumNames<GameMechBehaviours::MiniGames::StartingStyle> {
-    static const EnumTable& Get();
-};

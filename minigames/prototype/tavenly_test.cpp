@@ -328,6 +328,18 @@ TEST_F(TavenlyBorderTest, FiftyStepsOfPushingOpenItOnceAndBringTheHungerBar) {
     EXPECT_FLOAT_EQ(hunger->ChangeAmount, -0.05f) << "activated once, its sign flipped once";
 }
 
+// One fill tween at a time: a bar eases to a changed stat in its half second, where a tween
+// restarted every frame would still be on its way.
+TEST_F(TavenlyTest, AStatBarReachesAChangedStatInHalfASecond) {
+    auto* happy = Find<TavenlyStatController>("/Canvas/HappinessStat");
+    ASSERT_TRUE(
+        minigames::testing::MainScenePlay(tw).StepUntil([&] { return happy->IsActive; }, 1));
+    tw.StepSeconds(0.6);
+    PlayerPrefs::SetFloat(Keys::__HAPPY_STAT__, 0.9f);
+    tw.StepSeconds(0.55);
+    EXPECT_NEAR(happy->FillerImage->fillAmount(), 0.9f, 1e-4f);
+}
+
 // The happiness and hunger bars, active together, each show their own stat.
 TEST_F(TavenlyTest, TwoStatBarsShowTheirOwnStats) {
     PlayerPrefs::SetFloat(Keys::__HAPPY_STAT__, 0.9f);

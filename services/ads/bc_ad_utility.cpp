@@ -56,6 +56,12 @@ void BC_AdUtility::Attach(IAdManager* manager) {
         [](const std::string& unit, AdResult r) { HandleInterstitialAdShow(unit, r); });
 }
 
+void BC_AdUtility::RequestBanner() {
+    if (auto* unit = FirstUnit(Bramblecast::MoPubAdManagerConfig().BannerAdUnits))
+        Bramblecast::AdManager().RequestBanner(*unit, AdPosition::BottomCenter,
+                                               MaxAdSize::Width320Height50);
+}
+
 void BC_AdUtility::RequestRewardedAd() {
     if (auto* unit = FirstUnit(Bramblecast::MoPubAdManagerConfig().RewardedAdUnits))
         Bramblecast::AdManager().RequestRewardedVideo(*unit);

@@ -15,6 +15,9 @@ public:
     // (unit id, target, result); the target is always empty.
     static engine::Event<const std::string&, const std::string&, AdResult> OnInterstitialAdWatched;
 
+    // The first banner unit at the bottom centre, 320x50; nothing without a banner unit.
+    static void RequestBanner();
+
     static void RequestRewardedAd();
     // True when a video of the first rewarded unit was ready.
     static bool ShowRewardedAd(const std::string& from);

@@ -76,3 +76,41 @@ void OfflineAdManager::ShowInterstitialAd(const std::string& adUnitId) {
 }
 
 void OfflineAdManager::RequestInterstitialAd(const std::string&) {}
+
+// Without a network there is nothing to start, load or configure: the rest answers as an ad
+// layer whose banner never loads.
+void OfflineAdManager::InitializeMoPub(engine::Behaviour*, const MoPubAdManagerConfig&, bool) {}
+bool OfflineAdManager::IsMoPubSdkInitialized() {
+    return true;
+}
+void OfflineAdManager::ReportApplicationOpen(const std::string&) {}
+void OfflineAdManager::SetMopubStatus(bool) {}
+void OfflineAdManager::Restart() {
+    Restarted.Raise();
+}
+void OfflineAdManager::RequestBanner(const std::string&, AdPosition, MaxAdSize) {}
+bool OfflineAdManager::IsBannerReady(const std::string&) {
+    return false;
+}
+bool OfflineAdManager::IsBannerShown(const std::string&) {
+    return false;
+}
+void OfflineAdManager::ShowBanner(const std::string&) {}
+void OfflineAdManager::HideBanner(const std::string&) {}
+void OfflineAdManager::DestroyBanner(const std::string&) {}
+bool OfflineAdManager::IsBannerEnabled() {
+    return false;
+}
+void OfflineAdManager::DisableBanner() {}
+void OfflineAdManager::EnableBanner() {}
+void OfflineAdManager::SetInterstitialParameters(const std::vector<int>&) {}
+void OfflineAdManager::DisableInterstitial() {}
+void OfflineAdManager::EnableInterstitial() {}
+bool OfflineAdManager::IsInterstitialEnabled() {
+    return true;
+}
+void OfflineAdManager::SetRewardedVideoParameters(const std::vector<int>&) {}
+std::vector<Reward> OfflineAdManager::GetAvailableRewards(const std::string&) {
+    return {};
+}
+void OfflineAdManager::SelectReward(const std::string&, const Reward&) {}

@@ -13,6 +13,29 @@ public:
     OfflineAdManager();
     ~OfflineAdManager() override;
 
+    void InitializeMoPub(engine::Behaviour* container, const MoPubAdManagerConfig& settings,
+                         bool isConsentGiven) override;
+    bool IsMoPubSdkInitialized() override;
+    void ReportApplicationOpen(const std::string& iTunesAppId) override;
+    void SetMopubStatus(bool enabled) override;
+    void Restart() override;
+    void RequestBanner(const std::string& adUnitId, AdPosition position,
+                       MaxAdSize maxAdSize) override;
+    bool IsBannerReady(const std::string& adUnitId) override;
+    bool IsBannerShown(const std::string& adUnitId) override;
+    void ShowBanner(const std::string& adUnitId) override;
+    void HideBanner(const std::string& adUnitId) override;
+    void DestroyBanner(const std::string& adUnitId) override;
+    bool IsBannerEnabled() override;
+    void DisableBanner() override;
+    void EnableBanner() override;
+    void SetInterstitialParameters(const std::vector<int>& requestWaitIntervals) override;
+    void DisableInterstitial() override;
+    void EnableInterstitial() override;
+    bool IsInterstitialEnabled() override;
+    void SetRewardedVideoParameters(const std::vector<int>& requestWaitIntervals) override;
+    std::vector<Reward> GetAvailableRewards(const std::string& adUnitId) override;
+    void SelectReward(const std::string& adUnitId, const Reward& selectedReward) override;
     bool HasRewardedVideo(const std::string& adUnitId) override;
     void ShowRewardedVideo(const std::string& adUnitId, const std::string& from) override;
     void RequestRewardedVideo(const std::string& adUnitId) override;

@@ -37,6 +37,9 @@ namespace {
 // The service objects in the order the root makes them. The ones of later start-up steps
 // (attribution, conversion values, social platform, consent) join in their places.
 struct Services {
+    // The ad manager unsubscribes from the pause event below as it goes.
+    ~Services() { ads.reset(); }
+
     std::unique_ptr<IAdManager> ads;
     std::unique_ptr<IAnalyticManager> analytics;
     std::unique_ptr<IAppTrackingManager> appTracking;

@@ -35,6 +35,106 @@ void RecordingAdManager::RequestInterstitialAd(const std::string& adUnitId) {
     calls_.push_back({"RequestInterstitialAd", adUnitId, ""});
 }
 
+void RecordingAdManager::InitializeMoPub(engine::Behaviour*, const MoPubAdManagerConfig& settings,
+                                         bool) {
+    calls_.push_back(
+        {"InitializeMoPub",
+         settings.InterstitialAdUnits.empty() ? "" : settings.InterstitialAdUnits[0].id, ""});
+}
+
+bool RecordingAdManager::IsMoPubSdkInitialized() {
+    return sdkInitialized;
+}
+
+void RecordingAdManager::ReportApplicationOpen(const std::string& iTunesAppId) {
+    calls_.push_back({"ReportApplicationOpen", iTunesAppId, ""});
+}
+
+void RecordingAdManager::SetMopubStatus(bool enabled) {
+    calls_.push_back({"SetMopubStatus", enabled ? "true" : "false", ""});
+}
+
+void RecordingAdManager::Restart() {
+    calls_.push_back({"Restart", "", ""});
+    Restarted.Raise();
+}
+
+void RecordingAdManager::RequestBanner(const std::string& adUnitId, AdPosition, MaxAdSize) {
+    calls_.push_back({"RequestBanner", adUnitId, ""});
+}
+
+bool RecordingAdManager::IsBannerReady(const std::string& adUnitId) {
+    calls_.push_back({"IsBannerReady", adUnitId, ""});
+    return bannerReady;
+}
+
+bool RecordingAdManager::IsBannerShown(const std::string& adUnitId) {
+    calls_.push_back({"IsBannerShown", adUnitId, ""});
+    return bannerShown;
+}
+
+void RecordingAdManager::ShowBanner(const std::string& adUnitId) {
+    calls_.push_back({"ShowBanner", adUnitId, ""});
+    bannerShown = true;
+}
+
+void RecordingAdManager::HideBanner(const std::string& adUnitId) {
+    calls_.push_back({"HideBanner", adUnitId, ""});
+    bannerShown = false;
+}
+
+void RecordingAdManager::DestroyBanner(const std::string& adUnitId) {
+    calls_.push_back({"DestroyBanner", adUnitId, ""});
+    bannerShown = false;
+}
+
+bool RecordingAdManager::IsBannerEnabled() {
+    return bannerEnabled;
+}
+
+void RecordingAdManager::DisableBanner() {
+    calls_.push_back({"DisableBanner", "", ""});
+    bannerEnabled = false;
+}
+
+void RecordingAdManager::EnableBanner() {
+    calls_.push_back({"EnableBanner", "", ""});
+    bannerEnabled = true;
+}
+
+void RecordingAdManager::SetInterstitialParameters(const std::vector<int>& requestWaitIntervals) {
+    calls_.push_back({"SetInterstitialParameters", "", ""});
+    interstitialIntervals = requestWaitIntervals;
+}
+
+void RecordingAdManager::DisableInterstitial() {
+    calls_.push_back({"DisableInterstitial", "", ""});
+    interstitialEnabled = false;
+}
+
+void RecordingAdManager::EnableInterstitial() {
+    calls_.push_back({"EnableInterstitial", "", ""});
+    interstitialEnabled = true;
+}
+
+bool RecordingAdManager::IsInterstitialEnabled() {
+    return interstitialEnabled;
+}
+
+void RecordingAdManager::SetRewardedVideoParameters(const std::vector<int>& requestWaitIntervals) {
+    calls_.push_back({"SetRewardedVideoParameters", "", ""});
+    rewardedIntervals = requestWaitIntervals;
+}
+
+std::vector<Reward> RecordingAdManager::GetAvailableRewards(const std::string& adUnitId) {
+    calls_.push_back({"GetAvailableRewards", adUnitId, ""});
+    return {};
+}
+
+void RecordingAdManager::SelectReward(const std::string& adUnitId, const Reward& selectedReward) {
+    calls_.push_back({"SelectReward", adUnitId, selectedReward.Label});
+}
+
 bool RecordingAdManager::FinishRewarded(AdResult result) {
     if (!showing_) return false;
     showing_ = false;

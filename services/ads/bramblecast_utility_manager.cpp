@@ -36,6 +36,8 @@ void BramblecastUtilityManager::Awake() {
     gameObject()->set_name("BramblecastUtilityManager");
 
     IAdManager& ads = Bramblecast::AdManager();
+    // From here the facade hears the closes through this component only, never twice.
+    BC_AdUtility::Attach(nullptr);
     ads.Restarted.Add([this] { RestartRoutines(); }, this);
     ads.OnRewardedVideoShowEvent.Add(
         [](const std::string& unit, const std::string& from, AdResult r) {

@@ -16,4 +16,8 @@ engine::Routine CompleteNextFrame() {
 }
 }  // namespace
 
-void RCManager::Initialize(const AppAttributes&) { StartCoroutine(CompleteNextFrame()); }
+void RCManager::Initialize(const AppAttributes& attributes) {
+    _clientSetup.appAttributes = attributes;
+    _clientSetup.ApplyConfiguration(true);
+    StartCoroutine(CompleteNextFrame());
+}

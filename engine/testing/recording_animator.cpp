@@ -1,5 +1,9 @@
 #include "engine/testing/recording_animator.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 namespace engine::testing {
 
 ENGINE_REGISTER_COMPONENT(RecordingAnimator);
@@ -31,7 +35,8 @@ int AnimatorRecorder::Count(AnimatorCall::Kind kind, const std::string& name) co
     return n;
 }
 
-std::optional<float> AnimatorRecorder::Last(AnimatorCall::Kind kind, const std::string& name) const {
+std::optional<float> AnimatorRecorder::Last(AnimatorCall::Kind kind,
+                                            const std::string& name) const {
     for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
         if (it->kind == kind && it->name == name) return it->value;
     return std::nullopt;
@@ -62,5 +67,32 @@ int AnimatorRecorder::Fire(const std::string& functionName, const OpArg& arg) {
 }
 
 RecordingAnimator::RecordingAnimator() : recorder_(std::make_unique<AnimatorRecorder>(this)) {}
+
+TriggerLog::~TriggerLog() {
+    for (auto& [animator, token] : watched_)
+        if (Animator* a = animator.get()) a->callMade.Remove(token);
+}
+
+void TriggerLog::Watch(Animator* animator, const std::string& tag, bool withResets) {
+    ASSERT_NE(animator, nullptr);
+    const std::string prefix = tag.empty() ? "" : tag + ":";
+    EventToken token = animator->callMade.Add([this, prefix, withResets](const AnimatorCall& c) {
+        if (c.kind == AnimatorCall::Kind::SetTrigger) {
+            EXPECT_TRUE(c.known) << c.name;
+            names.push_back(prefix + c.name);
+        } else if (withResets && c.kind == AnimatorCall::Kind::ResetTrigger) {
+            names.push_back(prefix + "-" + c.name);
+        }
+    });
+    watched_.emplace_back(Ref<Animator>(animator), token);
+}
+
+bool TriggerLog::Has(const std::string& name) const {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+int TriggerLog::Count(const std::string& name) const {
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
+}
 
 }  // namespace engine::testing

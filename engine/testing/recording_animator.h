@@ -41,6 +41,27 @@ private:
     std::vector<AnimatorCall> calls_;
 };
 
+// The triggers set on any number of animators, in one list in the order they came. Each must be
+// a parameter its controller knows, so a misspelt trigger fails the test that sets it. An animator
+// watched with a tag adds "tag:Name"; with resets, a reset adds "-Name" (after the tag).
+class TriggerLog {
+public:
+    TriggerLog() = default;
+    ~TriggerLog();
+    TriggerLog(const TriggerLog&) = delete;
+    TriggerLog& operator=(const TriggerLog&) = delete;
+
+    void Watch(Animator* animator, const std::string& tag = "", bool withResets = false);
+    bool Has(const std::string& name) const;
+    int Count(const std::string& name) const;
+    void Clear() { names.clear(); }
+
+    std::vector<std::string> names;
+
+private:
+    std::vector<std::pair<Ref<Animator>, EventToken>> watched_;
+};
+
 class RecordingAnimator : public Animator {
     ENGINE_COMPONENT(RecordingAnimator)
 public:

@@ -9,6 +9,7 @@
 #include "engine/content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/testing/content_edit.h"
 #include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/button.h"
@@ -20,15 +21,12 @@
 namespace MiniGames::BlocktheBaby_Minigame::BlocktheBaby_Scripts {
 namespace {
 
+using engine::testing::ReadContent;
+
 using engine::Json;
 using GameMechBehaviours::MiniGames::FinishParameters;
 
 constexpr const char* kTemplate = "templates/blockthebaby/block_the_baby.json";
-
-Json ReadContent(const std::string& path) {
-    std::ifstream in(engine::Content::FilePath(path));
-    return Json::parse(in);
-}
 
 // The authored minigame playing one level whose first wave lost or gained lines.
 std::string TemplateWithFirstWave(int lines) {

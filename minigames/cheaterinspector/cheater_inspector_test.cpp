@@ -18,7 +18,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/testing/content_edit.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/image.h"
 #include "minigames/cheaterinspector/cheater_inspector_camera_behaviour.h"
@@ -31,63 +33,18 @@
 namespace GameMechBehaviours::MiniGames {
 namespace {
 
+using engine::testing::ChildAt;
+using engine::testing::ComponentFields;
+using engine::testing::EditedTemplate;
+
+using engine::testing::TriggerLog;
+
 using engine::Json;
 using engine::Vector2;
 using engine::Vector3;
 
 constexpr const char* kTemplate = "templates/cheaterinspector/cheater_inspector.json";
 constexpr int kCapturable = CheaterInspector_Capturables::kCapturableLayer;
-
-Json* Find(Json& o, const std::string& path) {
-    Json* at = &o;
-    size_t from = 0;
-    while (from < path.size()) {
-        const size_t slash = path.find('/', from);
-        const std::string name =
-            path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-        Json* next = nullptr;
-        for (auto& c : (*at)["children"])
-            if (c["name"] == name) next = &c;
-        if (!next) return nullptr;
-        at = next;
-        from = slash == std::string::npos ? path.size() : slash + 1;
-    }
-    return at;
-}
-
-Json& Fields(Json& o, const std::string& type) {
-    for (auto& c : o["components"])
-        if (c["type"] == type) return c["fields"];
-    ADD_FAILURE() << "no " << type;
-    static Json none;
-    return none;
-}
-
-std::string Edited(const std::function<void(Json& root)>& edit) {
-    std::ifstream in(engine::Content::FilePath(kTemplate));
-    Json doc = Json::parse(in);
-    edit(doc["template"]);
-    static int serial = 0;
-    const std::string path = "test/cheaterinspector" + std::to_string(++serial) + ".json";
-    engine::Content::AddTemplate(path, doc);
-    return path;
-}
-
-struct Triggers {
-    std::vector<std::string> names;
-    void Watch(engine::Animator* animator) {
-        ASSERT_NE(animator, nullptr);
-        animator->callMade.Add([this](const engine::AnimatorCall& call) {
-            if (call.kind == engine::AnimatorCall::Kind::SetTrigger) {
-                EXPECT_TRUE(call.known) << call.name;
-                names.push_back(call.name);
-            }
-        });
-    }
-    int Count(const std::string& n) const {
-        return static_cast<int>(std::count(names.begin(), names.end(), n));
-    }
-};
 
 int SoftImpacts() {
     int n = 0;
@@ -195,7 +152,7 @@ protected:
     CheaterInspector_CameraMovement* movement = nullptr;
     CheaterInspector_CameraBehaviour* photo = nullptr;
     JoystickRatio_InputManager* stick = nullptr;
-    Triggers viewfinder, finish;
+    TriggerLog viewfinder, finish;
     double finishedAt = -1;
     bool finishedOk = false;
 };
@@ -310,8 +267,8 @@ TEST_F(CheaterInspectorTest, LookingOffTheTargetCancelsTheCapture) {
 
 TEST_F(CheaterInspectorTest, ARayThatHitsNothingKeepsTheFillRunning) {
     // A short ray: the targets are in reach, the walls behind them are not.
-    Start(0, Edited([](Json& root) {
-              Fields(*Find(root, "Rig"), "CheaterInspector_Player")["_rayLength"] = 6;
+    Start(0, EditedTemplate(kTemplate, [](Json& root) {
+              ComponentFields(*ChildAt(root, "Rig"), "CheaterInspector_Player")["_rayLength"] = 6;
           }));
     auto* target = Target("Partner");
     ASSERT_TRUE(StepUntil([&] { return Up(target); }, 6));
@@ -326,9 +283,9 @@ TEST_F(CheaterInspectorTest, ARayThatHitsNothingKeepsTheFillRunning) {
 
 TEST_F(CheaterInspectorTest, ATargetRightBehindThePhotographedOneWaitsForAnotherLayer) {
     // A copy of the first target just behind it, with no clip: the test says when it shows.
-    Start(0, Edited([](Json& root) {
-              Json* room = Find(root, "Environments/LivingRoom");
-              Json behind = *Find(root, "Environments/LivingRoom/Partner");
+    Start(0, EditedTemplate(kTemplate, [](Json& root) {
+              Json* room = ChildAt(root, "Environments/LivingRoom");
+              Json behind = *ChildAt(root, "Environments/LivingRoom/Partner");
               behind["name"] = "Behind";
               behind["transform"]["position"][2] =
                   behind["transform"]["position"][2].get<float>() + 0.6f;
@@ -443,8 +400,9 @@ TEST_F(CheaterInspectorTest, TheFloatEventSwitchesTheColliderAtOneHalf) {
 }
 
 TEST_F(CheaterInspectorTest, PhotosGoRoundTheSlotsEachAFreshRgbTextureWithItsPivotAtTheCorner) {
-    Start(0, Edited([](Json& root) {
-              Fields(*Find(root, "Gameplay"), "CheaterInspector_Gameplay")["_photoCount"] = 5;
+    Start(0, EditedTemplate(kTemplate, [](Json& root) {
+              ComponentFields(*ChildAt(root, "Gameplay"),
+                              "CheaterInspector_Gameplay")["_photoCount"] = 5;
           }));
     const auto& slots = photo->Photos();
     ASSERT_EQ(slots.size(), 3u);
@@ -535,8 +493,8 @@ TEST_F(CheaterInspectorTest, TheStickTurnsTheRigInsideItsBordersAndTheViewStaysO
 }
 
 TEST_F(CheaterInspectorTest, ALayer21HitWithoutItsComponentStillCountsThePhoto) {
-    Start(0, Edited([](Json& root) {
-              Json* partner = Find(root, "Environments/LivingRoom/Partner");
+    Start(0, EditedTemplate(kTemplate, [](Json& root) {
+              Json* partner = ChildAt(root, "Environments/LivingRoom/Partner");
               Json kept = Json::array();
               for (auto& c : (*partner)["components"]) {
                   if (c["type"] == "CheaterInspector_Capturables") continue;
@@ -556,17 +514,18 @@ TEST_F(CheaterInspectorTest, ALayer21HitWithoutItsComponentStillCountsThePhoto) 
 TEST_F(CheaterInspectorTest, NoEnvironmentsOrNoSlotsAreLoggedAndSkipped) {
     {
         engine::testing::ExpectError expected("no environments to play level 0");
-        Start(0, Edited([](Json& root) {
-                  Fields(*Find(root, "Gameplay"),
-                         "CheaterInspector_Gameplay")["_levelEnvironments"] = Json::array();
+        Start(0, EditedTemplate(kTemplate, [](Json& root) {
+                  ComponentFields(*ChildAt(root, "Gameplay"),
+                                  "CheaterInspector_Gameplay")["_levelEnvironments"] =
+                      Json::array();
               }));
         EXPECT_EQ(player->Mode(), PlayerMode::FreeLook);
         Step(0.5);
         game->gameObject()->SetActive(false);
     }
-    Start(0, Edited([](Json& root) {
-              Fields(*Find(root, "Rig/PhotoCamera"),
-                     "CheaterInspector_CameraBehaviour")["_photos"] = Json::array();
+    Start(0, EditedTemplate(kTemplate, [](Json& root) {
+              ComponentFields(*ChildAt(root, "Rig/PhotoCamera"),
+                              "CheaterInspector_CameraBehaviour")["_photos"] = Json::array();
           }));
     engine::testing::ExpectError expected("no photo slot");
     photo->Capture();

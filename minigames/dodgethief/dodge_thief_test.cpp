@@ -15,7 +15,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/rope/rope.h"
 #include "engine/rope/rope_particle_attachment.h"
+#include "engine/testing/content_edit.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "minigames/dodgethief/dodge_thief_body_laser_checker.h"
 #include "minigames/dodgethief/dodge_thief_body_part_behaviour.h"
@@ -30,14 +32,13 @@
 namespace MiniGames::FitInTheCloset_Minigame::FitInTheCloset_Scripts {
 namespace {
 
+using engine::testing::ReadContent;
+
+using engine::testing::TriggerLog;
+
 using engine::Json;
 
 constexpr const char* kTemplate = "templates/dodgethief/dodge_thief.json";
-
-Json ReadContent(const std::string& path) {
-    std::ifstream in(engine::Content::FilePath(path));
-    return Json::parse(in);
-}
 
 // The authored minigame playing other level templates.
 std::string MiniGameWithLevels(const std::vector<std::string>& levels) {
@@ -50,20 +51,6 @@ std::string MiniGameWithLevels(const std::vector<std::string>& levels) {
 }
 
 // Counts the triggers set on an animator, by name.
-struct Triggers {
-    std::vector<std::string> names;
-    void Watch(engine::Animator* animator) {
-        ASSERT_NE(animator, nullptr);
-        animator->callMade.Add([this](const engine::AnimatorCall& call) {
-            if (call.kind != engine::AnimatorCall::Kind::SetTrigger) return;
-            EXPECT_TRUE(call.known) << call.name;
-            names.push_back(call.name);
-        });
-    }
-    int Count(const std::string& n) const {
-        return static_cast<int>(std::count(names.begin(), names.end(), n));
-    }
-};
 
 // Which gap of an obstacle (its "GapN" children) each limb is posed into.
 constexpr int kGapOf[] = {2, 3, 0, 1};  // left arm, right arm, left leg, right leg
@@ -151,7 +138,7 @@ protected:
 TEST_F(DodgeThiefTest, PosedThroughBothObstaclesTheThiefReachesTheVaultAndWins) {
     Start(0);
     ASSERT_EQ(level->LevelType, LevelType::Horizontal);
-    Triggers rig, body;
+    TriggerLog rig, body;
     rig.Watch(thief->_cameraAnimator.get());
     body.Watch(thief->Animator.get());
     TapToGo();
@@ -204,7 +191,7 @@ TEST_F(DodgeThiefTest, TapsBeforeTheVaultIsShownAndSecondTapsDoNothing) {
 
 TEST_F(DodgeThiefTest, ALimbLeftInABeamGetsTheThiefCaughtOnceAndHeStops) {
     Start(0);
-    Triggers body;
+    TriggerLog body;
     body.Watch(thief->Animator.get());
     TapToGo();
     ASSERT_TRUE(StepUntil([this] { return thief->IsCaught; }, 15));
@@ -224,7 +211,7 @@ TEST_F(DodgeThiefTest, ALimbLeftInABeamGetsTheThiefCaughtOnceAndHeStops) {
 
 TEST_F(DodgeThiefTest, AnObstacleEnteredMidJumpStartsNoSecondJump) {
     Start(0);
-    Triggers body;
+    TriggerLog body;
     body.Watch(thief->Animator.get());
     TapToGo();
     ASSERT_TRUE(StepUntil([this] { return thief->IsJumped; }, 8));

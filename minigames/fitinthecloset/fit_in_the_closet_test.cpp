@@ -15,7 +15,9 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/testing/content_edit.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -30,15 +32,14 @@
 namespace MiniGames::FitInTheCloset_Minigame::FitInTheCloset_Scripts {
 namespace {
 
+using engine::testing::ReadContent;
+
+using engine::testing::TriggerLog;
+
 using engine::Json;
 
 constexpr const char* kTemplate = "templates/fitinthecloset/fit_in_the_closet.json";
 const char* const kLimbNames[] = {"Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"};
-
-Json ReadContent(const std::string& path) {
-    std::ifstream in(engine::Content::FilePath(path));
-    return Json::parse(in);
-}
 
 std::string MiniGameWithLevels(const std::vector<std::string>& levels) {
     Json doc = ReadContent(kTemplate);
@@ -48,21 +49,6 @@ std::string MiniGameWithLevels(const std::vector<std::string>& levels) {
     engine::Content::AddTemplate("test/fitinthecloset.json", doc);
     return "test/fitinthecloset.json";
 }
-
-struct Triggers {
-    std::vector<std::string> names;
-    void Watch(engine::Animator* animator) {
-        ASSERT_NE(animator, nullptr);
-        animator->callMade.Add([this](const engine::AnimatorCall& call) {
-            if (call.kind != engine::AnimatorCall::Kind::SetTrigger) return;
-            EXPECT_TRUE(call.known) << call.name;
-            names.push_back(call.name);
-        });
-    }
-    int Count(const std::string& n) const {
-        return static_cast<int>(std::count(names.begin(), names.end(), n));
-    }
-};
 
 class FitInTheClosetTest : public ::testing::Test {
 protected:
@@ -135,7 +121,7 @@ protected:
     FitInTheClosetLevelManager* level = nullptr;
     FitInTheCloset_PlayboyBehaviour* lover = nullptr;
     FitInTheClosetTimer* timer = nullptr;
-    Triggers room;
+    TriggerLog room;
     double finishedAt = -1, popupAt = -1, endAt = -1;
     bool finishedOk = false, endOk = false;
 };
@@ -143,7 +129,7 @@ protected:
 TEST_F(FitInTheClosetTest, EveryLimbInItsZoneHidesTheLoverAndWins) {
     Start(0);
     EXPECT_FALSE(lover->gameObject()->activeSelf());
-    Triggers face;
+    TriggerLog face;
     face.Watch(lover->Animator.get());
     WaitForPlay();
     for (size_t i = 0; i < 5; ++i) {

@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
+#include "engine/testing/content_edit.h"
 #include "engine/testing/expect_error.h"
 #include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
@@ -39,15 +40,12 @@
 namespace GameMechBehaviours::MiniGames {
 namespace {
 
+using engine::testing::ReadContent;
+
 using engine::Json;
 using engine::testing::AnimatorRecorder;
 
 constexpr const char* kTemplate = "templates/handledates/handle_dates.json";
-
-Json ReadContent(const std::string& path) {
-    std::ifstream in(engine::Content::FilePath(path));
-    return Json::parse(in);
-}
 
 // The authored minigame playing other level templates.
 std::string MiniGameWithLevels(const std::vector<std::string>& levels) {

@@ -21,6 +21,7 @@
 #include "engine/paint/paintable.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
+#include "engine/testing/content_edit.h"
 #include "engine/testing/expect_error.h"
 #include "engine/testing/pointer.h"
 #include "engine/testing/test_world.h"
@@ -38,16 +39,13 @@
 namespace GameMechBehaviours::MiniGames {
 namespace {
 
+using engine::testing::ReadContent;
+
 using engine::Color;
 using engine::Json;
 using engine::Vector3;
 
 constexpr const char* kTemplate = "templates/hospitalescape/hospital_escape.json";
-
-Json ReadContent(const std::string& path) {
-    std::ifstream in(engine::Content::FilePath(path));
-    return Json::parse(in);
-}
 
 // The authored minigame playing other level templates.
 std::string MiniGameWith(const std::vector<std::string>& levels) {

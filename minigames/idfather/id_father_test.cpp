@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,24 +17,25 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
+#include "engine/testing/content_edit.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/button.h"
+#include "minigames/common/stamp_controller.h"
 #include "minigames/idfather/father_candidate_behaviour.h"
 #include "minigames/idfather/id_father_minigame_manager.h"
-#include "minigames/common/stamp_controller.h"
 #include "minigames/idfather/stamp_manager.h"
 #include "minigames/testing/desk_reader.h"
 
 namespace GameMechBehaviours::MiniGames {
 namespace {
 
-using engine::Json;
+using engine::testing::ReadContent;
 
-Json ReadContent(const std::string& path) {
-    std::ifstream in(engine::Content::FilePath(path));
-    return Json::parse(in);
-}
+using engine::testing::TriggerLog;
+
+using engine::Json;
 
 // The authored minigame, optionally playing other level templates.
 std::string MiniGameTemplate(const std::vector<std::string>& levels = {}) {
@@ -92,22 +93,6 @@ std::string LevelOf(const std::vector<bool>& men) {
     return path;
 }
 
-struct Triggers {
-    std::vector<std::string> names;
-    void Watch(engine::Animator* animator) {
-        ASSERT_NE(animator, nullptr);
-        animator->callMade.Add([this](const engine::AnimatorCall& call) {
-            if (call.kind == engine::AnimatorCall::Kind::SetTrigger) {
-                EXPECT_TRUE(call.known) << call.name;
-                names.push_back(call.name);
-            }
-        });
-    }
-    bool Has(const std::string& n) const {
-        return std::find(names.begin(), names.end(), n) != names.end();
-    }
-};
-
 class IDFatherTest : public ::testing::Test {
 protected:
     void Start(const std::string& minigame, int levelIndex = 0) {
@@ -134,7 +119,8 @@ protected:
         return t ? t->gameObject() : nullptr;
     }
     engine::Button* Button(bool real) {
-        return Find(real ? "Canvas/RealButton" : "Canvas/FakeButton")->GetComponent<engine::Button>();
+        return Find(real ? "Canvas/RealButton" : "Canvas/FakeButton")
+            ->GetComponent<engine::Button>();
     }
     FatherCandidateBehaviour* Man(int i) {
         return game->CurrentLevel()->FatherCandidates[static_cast<size_t>(i)].get();
@@ -150,7 +136,7 @@ protected:
 
 TEST_F(IDFatherTest, RealFatherStampedRealWinsAfterHisExitAndTheFinishDelay) {
     Start(MiniGameTemplate());  // level Ba: one man, the real father
-    Triggers man, feedback;
+    TriggerLog man, feedback;
     man.Watch(Man(0)->GetComponent<engine::Animator>());
     feedback.Watch(Find("Feedback")->GetComponent<engine::Animator>());
     Step(1.6);
@@ -177,7 +163,7 @@ TEST_F(IDFatherTest, RealFatherStampedRealWinsAfterHisExitAndTheFinishDelay) {
 
 TEST_F(IDFatherTest, WrongStampOpensThePopupLaterAndNoFurtherManWalksUp) {
     Start(MiniGameTemplate(), 1);  // level Bb: a fake, then the real father
-    Triggers man, feedback;
+    TriggerLog man, feedback;
     man.Watch(Man(0)->GetComponent<engine::Animator>());
     feedback.Watch(Find("Feedback")->GetComponent<engine::Animator>());
     const engine::Vector3 secondStart = Man(1)->transform()->position();
@@ -247,7 +233,7 @@ TEST_F(IDFatherTest, InkFollowsTheStampNotTheTruth) {
         SCOPED_TRACE(testing::Message() << "real " << c.isReal << " stamped " << c.decision);
         if (game) engine::DestroyImmediate(game->gameObject());
         Start(MiniGameTemplate({LevelOf({c.isReal})}));
-        Triggers stamp;
+        TriggerLog stamp;
         auto* stampObject = Find("Stamp");
         stamp.Watch(stampObject->GetComponent<engine::Animator>());
         Step(1.6);
@@ -317,7 +303,10 @@ std::pair<std::string, std::string> KeyAndValue(const std::string& line) {
 
 // The parts of a person that show what a line's key names.
 const std::map<std::string, std::vector<std::string>> kPartsOfKey = {
-    {"Blood type", {"Badge"}}, {"Eyes", {"EyeL", "EyeR"}}, {"Hair", {"Hair"}}, {"Dimples", {"DimpleL", "DimpleR"}}};
+    {"Blood type", {"Badge"}},
+    {"Eyes", {"EyeL", "EyeR"}},
+    {"Hair", {"Hair"}},
+    {"Dimples", {"DimpleL", "DimpleR"}}};
 
 bool LooksAlike(engine::GameObject* a, engine::GameObject* b, const std::string& part) {
     return desk_reader::LookOf(desk_reader::FindBelow(a->transform(), part)) ==
@@ -399,7 +388,8 @@ TEST_F(IDFatherTest, ClipboardsSlideAlongTheViewDirection) {
             const engine::Vector3 off = board->transform()->position() - rest;
             if (glm::length(off) > 1e-3f)
                 worstAlignment = std::min(worstAlignment, glm::dot(glm::normalize(off), forward));
-            const engine::Vector3 seen = camera->WorldToViewportPoint(board->transform()->position());
+            const engine::Vector3 seen =
+                camera->WorldToViewportPoint(board->transform()->position());
             highest = std::max(highest, seen.y);
         }
     }
@@ -432,7 +422,9 @@ protected:
         int n = 0;
         for (int y = int(s.y) - r; y <= int(s.y) + r; ++y)
             for (int x = int(s.x) - r; x <= int(s.x) + r; ++x)
-                if (x >= 0 && y >= 0 && x < width && y < height && test(pixels[size_t(y) * width + x])) ++n;
+                if (x >= 0 && y >= 0 && x < width && y < height &&
+                    test(pixels[size_t(y) * width + x]))
+                    ++n;
         return n;
     }
     // The longest row of pixels passing `test` within `rows` of where `go` projects.
@@ -453,8 +445,12 @@ protected:
     int width = 0, height = 0;
 };
 
-bool Greenish(engine::Color32 c) { return c.g > c.r + 50 && c.g > c.b + 40; }
-bool Reddish(engine::Color32 c) { return c.r > 150 && c.g < 90 && c.b < 90; }
+bool Greenish(engine::Color32 c) {
+    return c.g > c.r + 50 && c.g > c.b + 40;
+}
+bool Reddish(engine::Color32 c) {
+    return c.r > 150 && c.g < 90 && c.b < 90;
+}
 
 TEST_F(IDFatherOnScreenTest, TheStampItsSplashTheMarkAndTheFeedbackShow) {
     struct Case {
@@ -463,7 +459,8 @@ TEST_F(IDFatherOnScreenTest, TheStampItsSplashTheMarkAndTheFeedbackShow) {
         const char* feedback;
         bool (*feedbackColour)(engine::Color32);
     };
-    for (Case c : {Case{true, Greenish, "Feedback/Wrong", Reddish}, Case{false, Reddish, "Feedback/Right", Greenish}}) {
+    for (Case c : {Case{true, Greenish, "Feedback/Wrong", Reddish},
+                   Case{false, Reddish, "Feedback/Right", Greenish}}) {
         SCOPED_TRACE(c.decision ? "stamped real" : "stamped fake");
         if (game) engine::DestroyImmediate(game->gameObject());
         Start(MiniGameTemplate(), 2);
@@ -471,7 +468,8 @@ TEST_F(IDFatherOnScreenTest, TheStampItsSplashTheMarkAndTheFeedbackShow) {
         engine::GameObject* board = Man(0)->Clipboard.Board.get();
         engine::GameObject* line1 = board->transform()->Find("Line1")->gameObject();
         engine::GameObject* line2 = board->transform()->Find("Line2")->gameObject();
-        engine::GameObject* mark = c.decision ? Man(0)->Clipboard.Yes.get() : Man(0)->Clipboard.No.get();
+        engine::GameObject* mark =
+            c.decision ? Man(0)->Clipboard.Yes.get() : Man(0)->Clipboard.No.get();
         engine::GameObject* feedback = Find(c.feedback);
         auto* splash = Find("Stamp/Splash")->GetComponent<engine::ParticleSystem>();
         Step(1.6);
@@ -483,7 +481,8 @@ TEST_F(IDFatherOnScreenTest, TheStampItsSplashTheMarkAndTheFeedbackShow) {
         Button(c.decision)->Press();
         Step(0.15 - tw.dt());
         Frame();
-        EXPECT_GT(CountNear(board, 60, c.ink), inkOnBoardBefore + 300) << "the inked stamp is not on the board";
+        EXPECT_GT(CountNear(board, 60, c.ink), inkOnBoardBefore + 300)
+            << "the inked stamp is not on the board";
 
         Step(0.2 - tw.dt());
         Frame();
@@ -492,10 +491,13 @@ TEST_F(IDFatherOnScreenTest, TheStampItsSplashTheMarkAndTheFeedbackShow) {
         for (const auto& p : splash->particles()) {
             const engine::Vector3 s = camera->WorldToScreenPoint(splash->ToWorld(p));
             const int x = int(s.x), y = int(s.y);
-            if (x >= 0 && y >= 0 && x < width && y < height && c.ink(pixels[size_t(y) * width + x])) ++drawn;
+            if (x >= 0 && y >= 0 && x < width && y < height && c.ink(pixels[size_t(y) * width + x]))
+                ++drawn;
         }
-        EXPECT_GT(drawn, splash->particleCount() / 2) << "of " << splash->particleCount() << " splash drops";
-        EXPECT_GT(CountNear(feedback, 40, c.feedbackColour), feedbackBefore + 200) << "no " << c.feedback;
+        EXPECT_GT(drawn, splash->particleCount() / 2)
+            << "of " << splash->particleCount() << " splash drops";
+        EXPECT_GT(CountNear(feedback, 40, c.feedbackColour), feedbackBefore + 200)
+            << "no " << c.feedback;
 
         Step(0.6 - tw.dt());
         Frame();

@@ -14,6 +14,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/button.h"
 #include "minigames/common/stamp_controller.h"
@@ -23,6 +24,8 @@
 
 namespace GameMechBehaviours::MiniGames {
 namespace {
+
+using engine::testing::TriggerLog;
 
 using engine::Json;
 
@@ -86,22 +89,6 @@ std::string LevelOf(const std::vector<std::pair<bool, bool>>& pairs) {
     return path;
 }
 
-struct Triggers {
-    std::vector<std::string> names;
-    void Watch(engine::Animator* animator) {
-        ASSERT_NE(animator, nullptr);
-        animator->callMade.Add([this](const engine::AnimatorCall& call) {
-            if (call.kind == engine::AnimatorCall::Kind::SetTrigger) {
-                EXPECT_TRUE(call.known) << call.name;
-                names.push_back(call.name);
-            }
-        });
-    }
-    bool Has(const std::string& n) const {
-        return std::find(names.begin(), names.end(), n) != names.end();
-    }
-};
-
 class IDMotherTest : public ::testing::Test {
 protected:
     // A game manager lets haptics play.
@@ -160,12 +147,12 @@ TEST_F(IDMotherTest, ThePickIsJudgedByWhereTheRealMotherStands) {
         if (game) engine::DestroyImmediate(game->gameObject());
         finishedAt = popupAt = -1;
         Start(MiniGameTemplate({LevelOf({{c.realOnLeft, !c.realOnLeft}})}));
-        std::deque<Triggers> women(2);
+        std::deque<TriggerLog> women(2);
         MotherCandidateBehaviour* left = Pair(0).Left.get();
         MotherCandidateBehaviour* right = Pair(0).Right.get();
         women[0].Watch(left->GetComponent<engine::Animator>());
         women[1].Watch(right->GetComponent<engine::Animator>());
-        Triggers feedback;
+        TriggerLog feedback;
         feedback.Watch(Find("Feedback")->GetComponent<engine::Animator>());
         Step(1.6);
         ASSERT_TRUE(Button(c.decision)->interactable());

@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/haptics/haptics.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -24,6 +25,8 @@
 
 namespace GameMechBehaviours::MiniGames {
 namespace {
+
+using engine::testing::TriggerLog;
 
 using engine::Json;
 using LieMeter = MeterBehaviour::LieMeter;
@@ -52,22 +55,6 @@ Json* Child(Json& o, const std::string& name) {
         if (c["name"] == name) return &c;
     return nullptr;
 }
-
-struct Triggers {
-    std::vector<std::string> names;
-    void Watch(engine::Animator* animator) {
-        ASSERT_NE(animator, nullptr);
-        animator->callMade.Add([this](const engine::AnimatorCall& call) {
-            if (call.kind == engine::AnimatorCall::Kind::SetTrigger) {
-                EXPECT_TRUE(call.known) << call.name;
-                names.push_back(call.name);
-            }
-        });
-    }
-    int Count(const std::string& n) const {
-        return static_cast<int>(std::count(names.begin(), names.end(), n));
-    }
-};
 
 class LieDetectorTest : public ::testing::Test {
 protected:
@@ -117,7 +104,7 @@ protected:
     LieDetectorMinigameManager* game = nullptr;
     InterrogationBehaviour* interrogation = nullptr;
     Victim* victim = nullptr;
-    Triggers victimTriggers;
+    TriggerLog victimTriggers;
     double finishedAt = -1, popupAt = -1;
     bool finishedOk = false;
 };
@@ -152,7 +139,7 @@ TEST_F(LieDetectorTest, ThreeDisbelievesAgainstTwoWinInAnyOrder) {
         SCOPED_TRACE(testing::Message()
                      << order[0] << order[1] << order[2] << order[3] << order[4]);
         if (game) engine::DestroyImmediate(game->gameObject());
-        victimTriggers = {};
+        victimTriggers.Clear();
         finishedAt = popupAt = -1;
         Start();
         const engine::Vector2 barStart = interrogation->Bar()._point->anchoredPosition();

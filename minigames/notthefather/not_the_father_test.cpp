@@ -16,7 +16,9 @@
 #include "engine/paint/channel_counter.h"
 #include "engine/paint/paintable.h"
 #include "engine/paint/pointer_brush.h"
+#include "engine/testing/content_edit.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/button.h"
 #include "minigames/notthefather/not_the_father_controller.h"
@@ -25,14 +27,13 @@
 namespace GameMechBehaviours::MiniGames {
 namespace {
 
+using engine::testing::ReadContent;
+
+using engine::testing::TriggerLog;
+
 using engine::Json;
 
 constexpr const char* kTemplate = "templates/notthefather/not_the_father.json";
-
-Json ReadContent(const std::string& path) {
-    std::ifstream in(engine::Content::FilePath(path));
-    return Json::parse(in);
-}
 
 // The authored minigame playing other levels.
 std::string MiniGameWithLevels(const Json& levels) {
@@ -48,23 +49,6 @@ std::string MiniGameWithLevels(const Json& levels) {
     engine::Content::AddTemplate("test/notthefather.json", doc);
     return "test/notthefather.json";
 }
-
-struct Triggers {
-    std::vector<std::string> names;
-    void Watch(engine::Animator* animator, std::vector<std::string>* all = nullptr,
-               const std::string& who = "") {
-        ASSERT_NE(animator, nullptr);
-        animator->callMade.Add([this, all, who](const engine::AnimatorCall& call) {
-            if (call.kind != engine::AnimatorCall::Kind::SetTrigger) return;
-            EXPECT_TRUE(call.known) << call.name;
-            names.push_back(call.name);
-            if (all) all->push_back(who + ":" + call.name);
-        });
-    }
-    bool Has(const std::string& n) const {
-        return std::find(names.begin(), names.end(), n) != names.end();
-    }
-};
 
 int Haptics(engine::HapticKind kind) {
     int n = 0;
@@ -181,7 +165,7 @@ TEST_F(NotTheFatherTest, TheLayoutPutsThePhotosAndPrintsOnTheClipboardAndTheBaby
 
 TEST_F(NotTheFatherTest, TheOpeningBringsTheCameraThenTheClipboardThenTheBrush) {
     Start();
-    Triggers dad, mom;
+    TriggerLog dad, mom;
     dad.Watch(controller->LevelDad()->ModelAnimator());
     mom.Watch(controller->LevelMom()->ModelAnimator());
     engine::GameObject* clipboard = Find("Camera/Clipboard");
@@ -275,15 +259,14 @@ TEST_P(NotTheFatherDecideTest, TheParentsReactAndTheLevelIsWonThreeSecondsLater)
     const DecideCase& c = GetParam();
     Start(c.level);
     ASSERT_EQ(controller->CurrentLevel()->TrueFather(), c.level == 0);
-    std::vector<std::string> order;
-    Triggers dad, mom;
-    dad.Watch(controller->LevelDad()->ModelAnimator(), &order, "dad");
-    mom.Watch(controller->LevelMom()->ModelAnimator(), &order, "mom");
+    TriggerLog order;
+    order.Watch(controller->LevelDad()->ModelAnimator(), "dad");
+    order.Watch(controller->LevelMom()->ModelAnimator(), "mom");
     ToPainting();
     RubTo(0.5f);
     Step(0.6);
     ASSERT_TRUE(ButtonsShown());
-    order.clear();
+    order.Clear();
 
     Button(c.choice)->Press();
     const double pressed = time;
@@ -291,10 +274,10 @@ TEST_P(NotTheFatherDecideTest, TheParentsReactAndTheLevelIsWonThreeSecondsLater)
     EXPECT_FALSE(Find("Brush")->activeSelf());
     EXPECT_EQ(Haptics(engine::HapticKind::Selection), 1);
     Step(0.55);
-    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(order.names.empty());
     Step(0.1);
     EXPECT_FALSE(Find("Camera/Clipboard")->activeSelf());
-    EXPECT_EQ(order,
+    EXPECT_EQ(order.names,
               (std::vector<std::string>{std::string("dad:") + c.dad, std::string("mom:") + c.mom}));
     EXPECT_EQ(Haptics(c.haptic), 1);
     Step(2.9);
@@ -316,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NotTheFatherTest, BothButtonsInOneFrameMakeOneChoiceTheFirst) {
     Start(1);
-    Triggers dad;
+    TriggerLog dad;
     dad.Watch(controller->LevelDad()->ModelAnimator());
     ToPainting();
     RubTo(0.5f);

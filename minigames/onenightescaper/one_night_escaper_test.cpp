@@ -12,21 +12,22 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/haptics/haptics.h"
+#include "engine/testing/content_edit.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "minigames/onenightescaper/one_night_escaper_minigame_manager.h"
 
 namespace GameMechBehaviours::MiniGames {
 namespace {
 
+using engine::testing::ReadContent;
+
+using engine::testing::TriggerLog;
+
 using engine::Json;
 
 constexpr const char* kTemplate = "templates/onenightescaper/one_night_escaper.json";
-
-Json ReadContent(const std::string& path) {
-    std::ifstream in(engine::Content::FilePath(path));
-    return Json::parse(in);
-}
 
 // The authored minigame with its manager's fields changed by `edit`.
 std::string EditedMiniGame(const std::string& name, const std::function<void(Json&)>& edit) {
@@ -36,24 +37,6 @@ std::string EditedMiniGame(const std::string& name, const std::function<void(Jso
     engine::Content::AddTemplate(name, doc);
     return name;
 }
-
-struct Triggers {
-    std::vector<std::string> names;  // "Warn", "-Warn" for a reset
-    void Watch(engine::Animator* animator) {
-        ASSERT_NE(animator, nullptr);
-        animator->callMade.Add([this](const engine::AnimatorCall& call) {
-            if (call.kind == engine::AnimatorCall::Kind::SetTrigger) {
-                EXPECT_TRUE(call.known) << call.name;
-                names.push_back(call.name);
-            } else if (call.kind == engine::AnimatorCall::Kind::ResetTrigger) {
-                names.push_back("-" + call.name);
-            }
-        });
-    }
-    int Count(const std::string& n) const {
-        return static_cast<int>(std::count(names.begin(), names.end(), n));
-    }
-};
 
 int Haptics(engine::HapticKind kind) {
     int n = 0;
@@ -158,8 +141,8 @@ TEST_F(OneNightEscaperTest, ATapBeforeHeIsReadyMakesNoNoiseAndNoStep) {
 
 TEST_F(OneNightEscaperTest, TheStepClipsMakeHimReadyAndAlternateTheirImpacts) {
     Start();
-    Triggers animator;
-    animator.Watch(man->PlayboyAnimator.get());
+    TriggerLog animator;
+    animator.Watch(man->PlayboyAnimator.get(), "", true);
     ASSERT_TRUE(UntilReady(1));
     EXPECT_FALSE(game->Follower()->Enabled) << "the camera waits for the first landed step";
     Tap();
@@ -226,8 +209,8 @@ TEST_F(OneNightEscaperTest, DecayStopsAtZeroAndTheNextStepShowsAtOnce) {
 TEST_F(OneNightEscaperTest, TheWarningWindowsAndTheWarningImage) {
     Start();
     level->PlayboyController->Dispose();
-    Triggers warn;
-    warn.Watch(meter->Animator.get());
+    TriggerLog warn;
+    warn.Watch(meter->Animator.get(), "", true);
     struct Case {
         float value;
         bool warns;
@@ -279,9 +262,9 @@ TEST_F(OneNightEscaperTest, CaughtTheCameraTurnsToHerAndTheSecondChanceOpensTwoS
     // This scene has no second-chance popup to show.
     engine::testing::ExpectError noPopup("no screen of kind SecondChanceRetryPopup");
     Start();
-    Triggers woman, meterAnim;
-    woman.Watch(level->WomanAnimator.get());
-    meterAnim.Watch(meter->Animator.get());
+    TriggerLog woman, meterAnim;
+    woman.Watch(level->WomanAnimator.get(), "", true);
+    meterAnim.Watch(meter->Animator.get(), "", true);
     ASSERT_TRUE(UntilReady(1));
     // Steps as fast as he can take them.
     int steps = 0;
@@ -317,10 +300,10 @@ TEST_F(OneNightEscaperTest, CaughtTheCameraTurnsToHerAndTheSecondChanceOpensTwoS
 
 TEST_F(OneNightEscaperTest, OutOfTheDoorOnceIsAWinASecondLater) {
     Start();
-    Triggers door, playboy, meterAnim;
-    door.Watch(level->DoorAnimator.get());
-    playboy.Watch(man->PlayboyAnimator.get());
-    meterAnim.Watch(meter->Animator.get());
+    TriggerLog door, playboy, meterAnim;
+    door.Watch(level->DoorAnimator.get(), "", true);
+    playboy.Watch(man->PlayboyAnimator.get(), "", true);
+    meterAnim.Watch(meter->Animator.get(), "", true);
     int escapes = 0;
     double escaped = -1;
     man->OnEscaped.Add([&] {

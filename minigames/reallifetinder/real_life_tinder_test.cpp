@@ -14,6 +14,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/testing/content_edit.h"
 #include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
 #include "minigames/reallifetinder/real_life_tinder_char.h"
@@ -25,50 +26,19 @@
 namespace GameMechBehaviours::MiniGames {
 namespace {
 
+using engine::testing::ChildAt;
+using engine::testing::ComponentFields;
+using engine::testing::EditedTemplate;
+
 using engine::Json;
 using engine::Vector2;
 
 constexpr const char* kTemplate = "templates/reallifetinder/real_life_tinder.json";
 
-Json* Find(Json& o, const std::string& path) {
-    Json* at = &o;
-    size_t from = 0;
-    while (from < path.size()) {
-        const size_t slash = path.find('/', from);
-        const std::string name =
-            path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-        Json* next = nullptr;
-        for (auto& c : (*at)["children"])
-            if (c["name"] == name) next = &c;
-        if (!next) return nullptr;
-        at = next;
-        from = slash == std::string::npos ? path.size() : slash + 1;
-    }
-    return at;
-}
-
-Json& Fields(Json& o, const std::string& type) {
-    for (auto& c : o["components"])
-        if (c["type"] == type) return c["fields"];
-    ADD_FAILURE() << "no " << type;
-    static Json none;
-    return none;
-}
-
-std::string Edited(const std::function<void(Json& root)>& edit) {
-    std::ifstream in(engine::Content::FilePath(kTemplate));
-    Json doc = Json::parse(in);
-    edit(doc["template"]);
-    static int serial = 0;
-    const std::string path = "test/reallifetinder" + std::to_string(++serial) + ".json";
-    engine::Content::AddTemplate(path, doc);
-    return path;
-}
-
 // The first level's queue cut to its first `people` people (and `anchors` anchors).
 std::string QueueOf(size_t people, size_t anchors) {
-    return Edited([=](Json& root) {
-        Json& level = Fields(*Find(root, "Levels/LevelA"), "RealLifeTinder_Level");
+    return EditedTemplate(kTemplate, [=](Json& root) {
+        Json& level = ComponentFields(*ChildAt(root, "Levels/LevelA"), "RealLifeTinder_Level");
         level["_chars"] =
             Json(std::vector<Json>(level["_chars"].begin(), level["_chars"].begin() + people));
         level["_charTransforms"] = Json(std::vector<Json>(

@@ -16,7 +16,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/haptics/haptics.h"
+#include "engine/testing/content_edit.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/recording_animator.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/image.h"
 #include "minigames/suspiciouspartner/mercek_detector.h"
@@ -33,62 +35,17 @@
 namespace GameMechBehaviours::MiniGames {
 namespace {
 
+using engine::testing::ChildAt;
+using engine::testing::ComponentFields;
+using engine::testing::EditedTemplate;
+
+using engine::testing::TriggerLog;
+
 using engine::Json;
 using engine::Vector2;
 using engine::Vector3;
 
 constexpr const char* kTemplate = "templates/suspiciouspartner/suspicious_partner.json";
-
-Json* Find(Json& o, const std::string& path) {
-    Json* at = &o;
-    size_t from = 0;
-    while (from < path.size()) {
-        const size_t slash = path.find('/', from);
-        const std::string name =
-            path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-        Json* next = nullptr;
-        for (auto& c : (*at)["children"])
-            if (c["name"] == name) next = &c;
-        if (!next) return nullptr;
-        at = next;
-        from = slash == std::string::npos ? path.size() : slash + 1;
-    }
-    return at;
-}
-
-Json& Fields(Json& o, const std::string& type) {
-    for (auto& c : o["components"])
-        if (c["type"] == type) return c["fields"];
-    ADD_FAILURE() << "no " << type;
-    static Json none;
-    return none;
-}
-
-std::string Edited(const std::function<void(Json& root)>& edit) {
-    std::ifstream in(engine::Content::FilePath(kTemplate));
-    Json doc = Json::parse(in);
-    edit(doc["template"]);
-    static int serial = 0;
-    const std::string path = "test/suspiciouspartner" + std::to_string(++serial) + ".json";
-    engine::Content::AddTemplate(path, doc);
-    return path;
-}
-
-struct Triggers {
-    std::vector<std::string> names;
-    void Watch(engine::Animator* animator) {
-        ASSERT_NE(animator, nullptr);
-        animator->callMade.Add([this](const engine::AnimatorCall& call) {
-            if (call.kind == engine::AnimatorCall::Kind::SetTrigger) {
-                EXPECT_TRUE(call.known) << call.name;
-                names.push_back(call.name);
-            }
-        });
-    }
-    int Count(const std::string& n) const {
-        return static_cast<int>(std::count(names.begin(), names.end(), n));
-    }
-};
 
 int Haptics(engine::HapticKind kind) {
     int n = 0;
@@ -167,7 +124,7 @@ protected:
     Mercek_Detector* lens = nullptr;
     JoystickRatio_InputManager* stick = nullptr;
     // Stable addresses: each watcher's callback holds its own.
-    std::deque<Triggers> pieces;
+    std::deque<TriggerLog> pieces;
     double finishedAt = -1;
     bool finishedOk = false;
 };
@@ -175,7 +132,7 @@ protected:
 TEST_F(SuspiciousPartnerTest, RevealingEveryPieceOpensItsBoxAndPlaysTheCheaterVerdict) {
     Start(0);  // the partner is a cheater; the pieces say cheater, innocent, cheater
     ASSERT_EQ(level->SuspectIs(), StateOfSuspicion::Cheater);
-    Triggers partner, lady, outro;
+    TriggerLog partner, lady, outro;
     partner.Watch(At("Room/Partner")->GetComponent<engine::Animator>());
     lady.Watch(At("Room/Lady")->GetComponent<engine::Animator>());
     outro.Watch(At("Canvas/Verdict")->GetComponent<engine::Animator>());
@@ -289,9 +246,9 @@ TEST_F(SuspiciousPartnerTest, LookingOffOntoTheWallUnfillsOverAQuarterSecond) {
 }
 
 TEST_F(SuspiciousPartnerTest, ARayThatHitsNothingKeepsTheFillRunning) {
-    Start(0, Edited([](Json& root) {
+    Start(0, EditedTemplate(kTemplate, [](Json& root) {
               for (const char* wall : {"Room/Wall", "Room/WallL", "Room/WallR"})
-                  (*Find(root, wall))["active"] = false;
+                  (*ChildAt(root, wall))["active"] = false;
           }));
     Step(2.1);
     Hold();
@@ -315,7 +272,7 @@ TEST_F(SuspiciousPartnerTest, TheLevelIndexWrapsOverTheLevels) {
 
 TEST_F(SuspiciousPartnerTest, AnInnocentPartnerPlaysTheInnocentVerdict) {
     Start(1);
-    Triggers partner, outro;
+    TriggerLog partner, outro;
     partner.Watch(At("Room/Partner")->GetComponent<engine::Animator>());
     outro.Watch(At("Canvas/Verdict")->GetComponent<engine::Animator>());
     Step(2.1);
@@ -350,8 +307,8 @@ TEST_F(SuspiciousPartnerTest, ARevealedPieceSeenAgainIsNeitherLoadedNorCountedAg
 }
 
 TEST_F(SuspiciousPartnerTest, TooFewBoxesAreLoggedAndTheVerdictStillComes) {
-    Start(0, Edited([](Json& root) {
-              Fields(*Find(root, "Canvas/Boxes"), "UIObjectsHandler")["_uiBoxes"] =
+    Start(0, EditedTemplate(kTemplate, [](Json& root) {
+              ComponentFields(*ChildAt(root, "Canvas/Boxes"), "UIObjectsHandler")["_uiBoxes"] =
                   Json::array({"./Box0", "./Box1"});
           }));
     Step(2.1);
@@ -399,8 +356,9 @@ TEST_F(SuspiciousPartnerItemTest, TheSelectedItemShowsItsLens) {
 
 TEST_F(SuspiciousPartnerItemTest, TooFewRewardedObjectsAreLoggedAndNoneShows) {
     Select(1);
-    const std::string path = Edited([](Json& root) {
-        Fields(root, "SuspiciousPartner_MiniGame")["RewardedGameObjectsHideable"]["Object"] =
+    const std::string path = EditedTemplate(kTemplate, [](Json& root) {
+        ComponentFields(root,
+                        "SuspiciousPartner_MiniGame")["RewardedGameObjectsHideable"]["Object"] =
             Json::array({"./LensRoot/Lens/ClassicLens"});
     });
     engine::testing::ExpectError expected("no rewarded object for item 1 (1 objects)");

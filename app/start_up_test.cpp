@@ -21,10 +21,12 @@ using Json = nlohmann::json;
 
 class StartUp : public testing::ScratchDirTest {
 protected:
-    // Plays Ba (the real father alone: one tap on REAL wins it).
-    testing::AppRun Play(const std::vector<std::string>& extra = {}) {
+    // Plays Ba (the real father alone: one tap on REAL wins it); the next level loads at about
+    // 10 s.
+    testing::AppRun Play(const std::vector<std::string>& extra = {},
+                         const std::string& seconds = "12") {
         testing::AppLaunch launch;
-        launch.args = {"--headless", "--seconds", "12",
+        launch.args = {"--headless", "--seconds", seconds,
                        "--seed",     "1",         "--data-dir",
                        data(),       "--input",   Write("ba.txt", "at 4 tap RealButton\n")};
         launch.args.insert(launch.args.end(), extra.begin(), extra.end());
@@ -53,11 +55,30 @@ TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
 
+    // Each level load's interstitial opportunity has its funnel copy too; the level end's is
+    // the one with its name.
+    auto levelEndCopy = [](std::vector<Json> copies) {
+        std::erase_if(copies, [](const Json& r) {
+            return r["args"]["parameters"]["EventName"] != "GD_LevelComplete";
+        });
+        return copies;
+    };
     for (const char* name : {"GD_LevelComplete", "GD_EventComplete"}) {
         SCOPED_TRACE(name);
+        const bool copy = std::string(name) == "GD_EventComplete";
         auto firebase = Received("firebase", "Event", "name", name);
         auto gameAnalytics = Received("gameanalytics", "DesignEvent", "name", name);
         auto facebook = Received("facebook", "Event", "name", name);
+        if (copy) {
+            firebase = levelEndCopy(firebase);
+            facebook = levelEndCopy(facebook);
+            // GameAnalytics gets the name alone: one copy per funnel event.
+            const size_t opportunities =
+                Received("gameanalytics", "DesignEvent", "name", "AD_INT_OPP").size();
+            ASSERT_GE(opportunities, 1u);
+            ASSERT_EQ(gameAnalytics.size(), opportunities + 1);
+            gameAnalytics.resize(1);
+        }
         ASSERT_EQ(firebase.size(), 1u);
         ASSERT_EQ(gameAnalytics.size(), 1u);
         ASSERT_EQ(facebook.size(), 1u);
@@ -68,18 +89,21 @@ TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
         EXPECT_EQ(firebase[0]["args"]["parameters"]["LevelTag"], "Ba");
         EXPECT_FALSE(gameAnalytics[0]["args"].contains("parameters"));
     }
-    auto funnel = Received("firebase", "Event", "name", "GD_EventComplete");
-    EXPECT_EQ(funnel[0]["args"]["parameters"]["EventName"], "GD_LevelComplete");
+    // Ba's load, its end, Ra's load.
+    std::vector<std::string> funnel;
+    for (auto& r : Received("firebase", "Event", "name", "GD_EventComplete"))
+        funnel.push_back(r["args"]["parameters"]["EventName"]);
+    EXPECT_EQ(funnel, (std::vector<std::string>{"AD_INT_OPP", "GD_LevelComplete", "AD_INT_OPP"}));
 
     // The level end carries the game's progress: the verdict button the tap released (its
-    // parent is the level's canvas), the level, and no ad opportunity yet.
+    // parent is the level's canvas), the level, and the interstitial opportunity of its load.
     auto levelEnd = Received("firebase", "Event", "name", "GD_LevelComplete");
     ASSERT_EQ(levelEnd.size(), 1u);
     const Json& parameters = levelEnd[0]["args"]["parameters"];
     EXPECT_EQ(parameters["TriggerAction"], "[CachedTrack(Up)]Canvas/RealButton");
     EXPECT_EQ(parameters["LevelIndex"], "0");
     EXPECT_EQ(parameters["LevelTag"], "Ba");
-    EXPECT_EQ(parameters["PrevOppLevelIndex"], "-1");
+    EXPECT_EQ(parameters["PrevOppLevelIndex"], "0");
 
     // The hub's start-up stored the first value step although it sent nothing.
     for (auto& r : Records("firebase"))
@@ -110,10 +134,11 @@ TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
 }
 
 TEST_F(StartUp, EventsWaitForASlowDependencyCheckAndArriveRightAfterIt) {
-    // The level ends around 6 s; the check answers at 8 s.
+    // The level ends around 6 s; the check answers at 8 s; the run ends before the next level's
+    // load sends events of its own.
     const std::string settings =
         Write("slow.json", R"({ "firebase": { "dependencyCheck": { "seconds": 8 } } })");
-    auto run = Play({"--service-settings", settings});
+    auto run = Play({"--service-settings", settings}, "9.5");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     double answered = -1;
     for (auto& r : Records("firebase"))

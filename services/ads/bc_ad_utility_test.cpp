@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/test_world.h"
-#include "services/ads/offline_ad_manager.h"
 #include "services/boot/bramblecast.h"
 #include "services/testing/recording_services.h"
 
@@ -76,46 +75,6 @@ TEST_F(BCAdUtilityTest, EmptyUnitListsForwardNothing) {
     EXPECT_FALSE(BC_AdUtility::HasRewardedVideo());
     BC_AdUtility::RequestRewardedAd();
     EXPECT_TRUE(services.ads().calls().empty());
-}
-
-TEST(OfflineAdsTest, RewardedPaysAfterASimulatedSecondEvenWhilePausedAndInterstitialsCloseAtOnce) {
-    engine::testing::TestWorld world(0.1);
-    std::vector<Watched> watched;
-    BC_AdUtility::OnRewardedAdWatched.Add(
-        [&](const std::string& u, const std::string& f, AdResult r) {
-            watched.push_back({u, f, r});
-        });
-    int interstitials = 0;
-    BC_AdUtility::OnInterstitialAdWatched.Add(
-        [&](const std::string&, const std::string&, AdResult r) {
-            EXPECT_EQ(r, AdResult::CLOSE);
-            ++interstitials;
-        });
-
-    BC_AdUtility::ShowInterstitialAd("");
-    EXPECT_EQ(interstitials, 1);
-
-    engine::Time::set_timeScale(0.f);
-    EXPECT_TRUE(BC_AdUtility::ShowRewardedAd("RewardedChest"));
-    EXPECT_FALSE(BC_AdUtility::HasRewardedVideo());  // one ad at a time
-    world.StepSeconds(0.8);
-    EXPECT_TRUE(watched.empty());
-    world.StepSeconds(0.3);
-    ASSERT_EQ(watched.size(), 1u);
-    EXPECT_EQ(watched[0].from, "RewardedChest");
-    EXPECT_EQ(watched[0].result, AdResult::REWARD);
-    EXPECT_TRUE(BC_AdUtility::HasRewardedVideo());
-}
-
-TEST(OfflineAdsTest, AReplacedManagerNeverCallsBack) {
-    engine::testing::TestWorld world(0.1);
-    int watched = 0;
-    BC_AdUtility::OnRewardedAdWatched.Add(
-        [&](const std::string&, const std::string&, AdResult) { ++watched; });
-    BC_AdUtility::ShowRewardedAd("x");
-    Bramblecast::SetAdManager(std::make_unique<OfflineAdManager>());
-    world.StepSeconds(2.0);
-    EXPECT_EQ(watched, 0);
 }
 
 }  // namespace

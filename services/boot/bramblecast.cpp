@@ -9,10 +9,11 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/routine/routine.h"
+#include "services/ads/ad_manager.h"
 #include "services/ads/additional_network_config.h"
 #include "services/ads/bc_ad_utility.h"
 #include "services/ads/i_ad_manager.h"
-#include "services/ads/offline_ad_manager.h"
+#include "services/ads/mo_pub_ad_manager.h"
 #include "services/analytics/analytic_manager.h"
 #include "services/analytics/in_game_analytics_provider.h"
 #include "services/attribution/app_tracking_manager.h"
@@ -64,16 +65,17 @@ std::unique_ptr<Services>& Holder() {
     return s;
 }
 
-void UseOfflineAds(Services& s) {
-    s.ads = std::make_unique<OfflineAdManager>();
-    BC_AdUtility::Attach(s.ads.get());
+// The facade hears this manager's closes through the pacing utility, which the boot scene
+// authors; an installed stand-in (the test kit's) is wired to the facade directly.
+void UseProductionAds(Services& s) {
+    s.ads = std::make_unique<Production::AdManager>();
 }
 
 Services& S() {
     auto& s = Holder();
     if (!s) {
         s = std::make_unique<Services>();
-        UseOfflineAds(*s);
+        UseProductionAds(*s);
         s->analytics = std::make_unique<AnalyticManager>();
         s->appTracking = std::make_unique<::AppTrackingManager>();
         s->crashReports = std::make_unique<CrashReportManager>();
@@ -103,7 +105,7 @@ ENGINE_STATIC_RESET([] {
 
 IAdManager& Bramblecast::AdManager() {
     auto& s = S();
-    if (!s.ads) UseOfflineAds(s);
+    if (!s.ads) UseProductionAds(s);
     return *s.ads;
 }
 

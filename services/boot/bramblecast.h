@@ -8,8 +8,9 @@
 // created is the root; a later one (the boot scene loaded again) destroys its own object and
 // leaves the services alone.
 //
-// Until a service is installed the built-in one stands in (offline ads and rating, the
-// production analytics hub), so the game runs without any outside service.
+// Until a service is installed the built-in one stands in (the production ad manager over the
+// mediation stand-in, offline rating, the production analytics hub), so the game runs without
+// any outside service.
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,7 +63,7 @@ public:
     static void SetRatingSystem(std::unique_ptr<IRatingSystem> rating);
     static void SetMoPubAdManagerConfig(const ::MoPubAdManagerConfig& config);
 
-    // The units the offline services answer for.
+    // The built-in ad units, in use until a configuration is set.
     static ::MoPubAdManagerConfig OfflineAdUnits();
 
     // The root component. When none is stored yet it searches the active scene's roots in order

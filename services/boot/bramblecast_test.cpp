@@ -5,6 +5,9 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/expect_error.h"
+#include "sdk/records/service_records.h"
+#include "services/ads/ad_manager.h"
+#include "services/ads/bramblecast_utility_manager.h"
 #include "services/analytics/analytic_manager.h"
 #include "services/analytics/in_game_analytics_provider.h"
 #include "services/boot/editor_retrieved_data.h"
@@ -67,6 +70,35 @@ TEST_F(BramblecastTest, ASecondRootDestroysItselfAndLeavesTheServices) {
     EXPECT_EQ(Bramblecast::Stored(), first);
     EXPECT_EQ(&Bramblecast::AnalyticManager(), hub);
     EXPECT_TRUE(hub->IsEnabled());
+}
+
+TEST_F(BramblecastTest, TheBootSceneStartsTheProductionAdRoadThroughItsPacingUtility) {
+    LoadBoot();
+    ASSERT_NE(dynamic_cast<Production::AdManager*>(&Bramblecast::AdManager()), nullptr)
+        << "the production ad manager stands in by default";
+    BramblecastUtilityManager* pacing = BramblecastUtilityManager::Instance();
+    ASSERT_NE(pacing, nullptr);
+    // On its own object beside the root, under the parent that survives the hand-over.
+    engine::GameObject* root = Bramblecast::Stored()->gameObject();
+    EXPECT_NE(pacing->gameObject(), root);
+    EXPECT_EQ(pacing->transform()->parent(), root->transform()->parent());
+    EXPECT_EQ(pacing->name(), "BramblecastUtilityManager");
+
+    world.StepFrames(5);
+    ASSERT_EQ(mainBuilds, 1);
+    EXPECT_EQ(BramblecastUtilityManager::Instance(), pacing);
+    // The start-up apply started the mediation service; the utility then asked for each format.
+    EXPECT_TRUE(Bramblecast::AdManager().IsMoPubSdkInitialized());
+    for (const char* call : {"RequestBanner", "RequestRewardedVideo", "RequestInterstitialAd"})
+        EXPECT_EQ(sdk::ServiceRecords::Calls("mediation", call).size(), 1u) << call;
+
+    // A second one goes with its own object only.
+    engine::Ref<engine::GameObject> second(
+        world.MakeWith<BramblecastUtilityManager>("Again")->gameObject());
+    world.StepFrame();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(BramblecastUtilityManager::Instance(), pacing);
+    EXPECT_EQ(Bramblecast::Stored()->gameObject(), root);
 }
 
 TEST_F(BramblecastTest, InstanceSearchesTheScenesRootsNamingEachInTheErrorLog) {

@@ -14,6 +14,7 @@
 #include "services/analytics/firebase_user_properties.h"
 #include "services/analytics/i_analytic_manager.h"
 #include "services/attribution/app_tracking_event.h"
+#include "services/attribution/conversion_values_manager.h"
 #include "services/attribution/i_app_tracking_manager.h"
 #include "services/attribution/ios_att_conversion_manager.h"
 #include "services/boot/bramblecast.h"
@@ -128,8 +129,8 @@ void MoPubAdManager::AccountShowStart(Format format, const std::string& adUnitId
     SendAppTrackingAnalyticEvent(
         interstitial ? tracking.GetInterstitialEventId() : tracking.GetRewardedEventId(), adUnitId,
         fill.lineItemKey, fill.responseTime, fill.networkResponseTime, fill.precision(),
-        fill.revenue(), /*conversionValue=*/0, fill.estValue(), fill.undisclosed(),
-        fill.formatIssue, showOrder);
+        fill.revenue(), Bramblecast::ConversionValuesManager().CurrentConversionValue(),
+        fill.estValue(), fill.undisclosed(), fill.formatIssue, showOrder);
     FirebaseUserAnalytics::SendEstLTVUpdatedEvents(FirebaseUserProperties::BC_estLTV_ALL_DOUBLE());
 }
 

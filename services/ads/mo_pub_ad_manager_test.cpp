@@ -13,6 +13,7 @@
 #include "services/ads/additional_network_config.h"
 #include "services/ads/advanced_bidding_ecpms.h"
 #include "services/analytics/firebase_user_properties.h"
+#include "services/attribution/conversion_values_manager.h"
 #include "services/attribution/i_app_tracking_manager.h"
 #include "services/attribution/ios_att_conversion_manager.h"
 #include "services/boot/bramblecast.h"
@@ -465,6 +466,7 @@ TEST_F(MoPubAdManagerTest, TheAttributionEventCarriesFourteenParametersInOrder) 
     unit.impression.adGroupId = "g-1";
     unit.responseTime = 0.25f;
     Configure();
+    Bramblecast::ConversionValuesManager().SetCurrentConversionValue(7);
     ads.RequestInterstitialAd("int-1");
     w.StepFrames(2);
     ASSERT_TRUE(ads.ShowInterstitialAd("int-1"));
@@ -478,7 +480,7 @@ TEST_F(MoPubAdManagerTest, TheAttributionEventCarriesFourteenParametersInOrder) 
         (Names{"med",         "mopub",    "adUnit",      "int-1",
                "item",        "g-1",      "respT",       "0.25",
                "netRespT",    "0.25",     "precType",    "1",
-               "rev",         "12",       "conValue",    "0",
+               "rev",         "12",       "conValue",    "7",
                "EstValue",    "0.000125", "Undisclosed", "0",
                "FormatIssue", "0",        "ShowOrder",   "1",
                "InFirstDay",  "True",     "UserLTV",     FirebaseUserProperties::BC_estLTV_ALL()}));

@@ -18,6 +18,7 @@
 #include "services/analytics/in_game_analytics_provider.h"
 #include "services/attribution/app_tracking_manager.h"
 #include "services/attribution/bc_app_tracking_config.h"
+#include "services/attribution/conversion_values_manager.h"
 #include "services/boot/bramblecast_logger.h"
 #include "services/boot/crash_report_manager.h"
 #include "services/boot/editor_retrieved_data.h"
@@ -36,7 +37,7 @@ ENGINE_REGISTER_COMPONENT(Bramblecast);
 namespace {
 
 // The service objects in the order the root makes them. The ones of later start-up steps
-// (attribution, conversion values, social platform, consent) join in their places.
+// (social platform, consent) join in their places.
 struct Services {
     // The ad manager unsubscribes from the pause event below as it goes.
     ~Services() { ads.reset(); }
@@ -44,6 +45,7 @@ struct Services {
     std::unique_ptr<IAdManager> ads;
     std::unique_ptr<IAnalyticManager> analytics;
     std::unique_ptr<IAppTrackingManager> appTracking;
+    std::unique_ptr<BIToBCOverFirestore::ConversionValuesManager> conversionValues;
     std::unique_ptr<ICrashReportManager> crashReports;
     std::unique_ptr<FirestoreManager> firestore;
     std::unique_ptr<FirebaseAuthManager> firebaseAuth;
@@ -78,6 +80,7 @@ Services& S() {
         UseProductionAds(*s);
         s->analytics = std::make_unique<AnalyticManager>();
         s->appTracking = std::make_unique<::AppTrackingManager>();
+        s->conversionValues = std::make_unique<BIToBCOverFirestore::ConversionValuesManager>();
         s->crashReports = std::make_unique<CrashReportManager>();
         s->firestore = std::make_unique<FirestoreManager>();
         s->firebaseAuth = std::make_unique<FirebaseAuthManager>();
@@ -119,6 +122,10 @@ IAppTrackingManager& Bramblecast::AppTrackingManager() {
     auto& s = S();
     if (!s.appTracking) s.appTracking = std::make_unique<::AppTrackingManager>();
     return *s.appTracking;
+}
+
+BIToBCOverFirestore::ConversionValuesManager& Bramblecast::ConversionValuesManager() {
+    return *S().conversionValues;
 }
 
 ICrashReportManager& Bramblecast::CrashReportManager() {
@@ -264,6 +271,8 @@ void Bramblecast::Initialize() {
     gameObject()->set_name("Bramblecast");
     step("Rename");
     // The ad-unit configuration is chosen here once the ad layer exists.
+    ConversionValuesManager().Initialize();
+    step("ConversionValuesManager");
     _crosspromoRoutineRunner = engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
     _mopubRoutineRunner = engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
     step("RoutineHosts");

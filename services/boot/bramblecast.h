@@ -37,6 +37,9 @@ class FCMManager;
 class RCManager;
 class RoutineHost;
 class EditorRetrievedData;
+namespace BIToBCOverFirestore {
+class ConversionValuesManager;
+}
 
 class Bramblecast : public engine::Script {
     ENGINE_COMPONENT(Bramblecast)
@@ -47,6 +50,7 @@ public:
     static IAdManager& AdManager();
     static IAnalyticManager& AnalyticManager();
     static IAppTrackingManager& AppTrackingManager();
+    static BIToBCOverFirestore::ConversionValuesManager& ConversionValuesManager();
     static ICrashReportManager& CrashReportManager();
     static ::FirestoreManager& FirestoreManager();
     static ::FirebaseAuthManager& FirebaseAuthManager();

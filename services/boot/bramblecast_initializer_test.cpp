@@ -4,11 +4,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/utc_clock.h"
 #include "engine/core/world.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/testing/expect_error.h"
 #include "sdk/attribution/attribution.h"
 #include "sdk/records/service_records.h"
 #include "services/attribution/app_tracking_manager.h"
+#include "services/attribution/ios_att_conversion_manager.h"
 #include "services/boot/bramblecast.h"
 #include "services/boot/game_type_registry.h"
 #include "services/remoteconfig/rc_manager.h"
@@ -118,6 +121,29 @@ TEST_F(BramblecastInitializerTest,
     EXPECT_EQ(reported, 1);
     world.StepFrame();
     EXPECT_EQ(engine::GameObject::Find("StartTracker"), nullptr);
+}
+
+TEST_F(BramblecastInitializerTest, TheInstallDateIsRecordedAtCreationWhenNoneIsStored) {
+    const auto before = engine::UtcClock::Parse("2026-12-28T02:00:00Z").value();
+    engine::UtcClock::Set(before);
+    LoadBoot();
+    EXPECT_FALSE(Bramblecast::Initialized()) << "written before the one-frame wait";
+    const auto stored = engine::UtcClock::Parse(
+        engine::PlayerPrefs::GetString(IOSATTConversionManager::kInstallDateKey));
+    ASSERT_TRUE(stored);
+    EXPECT_GE(*stored, before);
+    EXPECT_LE(*stored, engine::UtcClock::Now());
+    EXPECT_TRUE(IOSATTConversionManager::IsInFirstDay());
+}
+
+TEST_F(BramblecastInitializerTest, ALaterStartKeepsTheFirstInstallDate) {
+    engine::PlayerPrefs::SetString(IOSATTConversionManager::kInstallDateKey,
+                                   "2026-12-26T02:00:00Z");
+    engine::UtcClock::Set(engine::UtcClock::Parse("2026-12-28T02:00:00Z").value());
+    LoadBoot();
+    EXPECT_EQ(engine::PlayerPrefs::GetString(IOSATTConversionManager::kInstallDateKey),
+              "2026-12-26T02:00:00Z");
+    EXPECT_FALSE(IOSATTConversionManager::IsInFirstDay());
 }
 
 TEST_F(BramblecastInitializerTest, ABootSceneWithoutARootStillLoadsTheMainScene) {

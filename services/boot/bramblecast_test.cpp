@@ -26,9 +26,9 @@ TEST_F(BramblecastTest, InitializeRunsItsStepsInOrderAndEnablesTheProductionHub)
     LoadBoot();
     world.StepFrame();
     EXPECT_EQ(Bramblecast::InitializeSteps(),
-              (std::vector<std::string>{"InGameAnalyticsProvider", "Rename", "RoutineHosts",
-                                        "AnalyticManager", "FirebaseAuthManager",
-                                        "NotificationManager", "Initialized"}));
+              (std::vector<std::string>{
+                  "InGameAnalyticsProvider", "Rename", "ConversionValuesManager", "RoutineHosts",
+                  "AnalyticManager", "FirebaseAuthManager", "NotificationManager", "Initialized"}));
     EXPECT_TRUE(InGameAnalyticsProvider::IsInitialized());
     auto* hub = dynamic_cast<AnalyticManager*>(&Bramblecast::AnalyticManager());
     ASSERT_NE(hub, nullptr) << "the production hub stands in by default";

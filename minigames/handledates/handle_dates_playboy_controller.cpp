@@ -64,22 +64,11 @@ void HandleDatesPlayboyController::Initialize(HandleDatesInputManager* inputMana
     }
     inputDisabled = false;
     Subscribe(true);
-    _currentRotDir = engine::Vec3::up;
+    _walker.currentRotDir = engine::Vec3::up;
 }
 
 void HandleDatesPlayboyController::Subscribe(bool on) {
-    auto* input = InputManager.get();
-    if (!input || on == _subscribed) return;
-    _subscribed = on;
-    if (on) {
-        input->OnDragging.Add(this, &HandleDatesPlayboyController::OnDragged);
-        input->OnSelected.Add(this, &HandleDatesPlayboyController::OnSelected);
-        input->OnRelease.Add(this, &HandleDatesPlayboyController::OnReleased);
-    } else {
-        input->OnDragging.Remove(this, &HandleDatesPlayboyController::OnDragged);
-        input->OnSelected.Remove(this, &HandleDatesPlayboyController::OnSelected);
-        input->OnRelease.Remove(this, &HandleDatesPlayboyController::OnReleased);
-    }
+    DpadWalker::Subscribe(InputManager.get(), this, on, _subscribed);
 }
 
 void HandleDatesPlayboyController::SetMode(PlayboyMode mode) {
@@ -87,15 +76,7 @@ void HandleDatesPlayboyController::SetMode(PlayboyMode mode) {
     auto* animator = _playerAnimator.get();
     switch (mode) {
         case PlayboyMode::Idle:
-            _targetMovDir = engine::Vec3::zero;
-            _currentRotDir = engine::Vec3::down;
-            _currentMovDir = engine::Vec3::zero;
-            _targetAngle = engine::Vec3::down;
-            if (auto* body = _body.get()) {
-                body->set_velocity(engine::Vec3::zero);
-                body->set_angularVelocity(engine::Vec3::zero);
-                body->set_isKinematic(true);
-            }
+            _walker.Halt(_body.get());
             inputDisabled = false;
             if (animator) animator->SetBool("Walk", false);
             break;
@@ -131,8 +112,7 @@ void HandleDatesPlayboyController::OnSelected(engine::Vector3) {
 
 void HandleDatesPlayboyController::OnDragged(engine::Vector3 ratio) {
     if (inputDisabled) return;
-    _targetMovDir = engine::Vec3::forward * ratio.y + engine::Vec3::right * ratio.x;
-    _currentRotDir = ratio;
+    _walker.Steer(ratio);
     if (_currentMode != PlayboyMode::Walking) SetMode(PlayboyMode::Walking);
 }
 
@@ -143,23 +123,12 @@ void HandleDatesPlayboyController::OnReleased() {
 
 void HandleDatesPlayboyController::Update() {
     if (inputDisabled) return;
-    const float angle =
-        engine::Vec3::SignedAngle(engine::Vec3::up, _currentRotDir, engine::Vec3::forward);
-    _targetAngle = {0.f, -angle, 0.f};
-    const float t = engine::Mathf::Clamp01(_lerpTimeRot * engine::Time::deltaTime());
-    transform()->set_rotation(
-        engine::Quat::Slerp(transform()->rotation(), engine::Quat::Euler(_targetAngle), t));
+    _walker.Turn(transform(), _lerpTimeRot);
 }
 
 void HandleDatesPlayboyController::FixedUpdate() {
     if (inputDisabled) return;
-    auto* body = _body.get();
-    if (!body) return;
-    body->set_angularVelocity(engine::Vec3::zero);
-    _currentMovDir =
-        engine::Vec3::Lerp(_currentMovDir, _targetMovDir,
-                           engine::Mathf::Clamp01(_lerpTimeMov * engine::Time::deltaTime()));
-    body->set_velocity(engine::Vec3::Normalized(_currentMovDir) * _speed);
+    _walker.Move(_body.get(), _lerpTimeMov, _speed);
 }
 
 void HandleDatesPlayboyController::OnTriggerEnter(engine::Collider* other) {

@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 #include "engine/physics/rigidbody.h"
+#include "minigames/common/dpad_walker.h"
 #include "minigames/handledates/handle_dates_camera_follower.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ public:
     engine::Rigidbody* Body() const { return _body.get(); }
     HandleDatesCameraFollower* CameraFollow() const { return _cameraFollow.get(); }
     engine::GameObject* Flower() const { return _flower.get(); }
-    const engine::Vector3& TargetMovDir() const { return _targetMovDir; }
+    const engine::Vector3& TargetMovDir() const { return _walker.targetMovDir; }
     float Speed() const { return _speed; }
 
     void Reflect(engine::Fields& f) override;
@@ -81,10 +82,7 @@ private:
     float _speed = 10.f;
     engine::Ref<engine::GameObject> _flower;
     PlayboyMode _currentMode = PlayboyMode::Idle;
-    engine::Vector3 _currentMovDir{0, 0, 0};
-    engine::Vector3 _targetMovDir{0, 0, 0};
-    engine::Vector3 _currentRotDir{0, 1, 0};
-    engine::Vector3 _targetAngle{0, 0, 0};
+    DpadWalker _walker;
     float _lerpTimeMov = 20.f;
     float _lerpTimeRot = 20.f;
     engine::Ref<HandleDatesCameraFollower> _cameraFollow;

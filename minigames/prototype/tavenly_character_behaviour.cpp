@@ -68,7 +68,7 @@ void TavenlyCharacterBehaviour::Initialize() {
     _currentMode = PlayerMode::Idle;
     inputDisabled = false;
     Subscribe(true);
-    _currentRotDir = engine::Vec3::up;
+    _walker.currentRotDir = engine::Vec3::up;
     engine::Tween::DelayedCall(gameObject(), kFirstStatDelay, [this] {
         if (auto* stat = HappinessStat.get()) stat->Activate();
     });
@@ -81,30 +81,11 @@ void TavenlyCharacterBehaviour::OnDestroy() {
 }
 
 void TavenlyCharacterBehaviour::Subscribe(bool on) {
-    auto* input = _inputManager.get();
-    if (!input || on == _subscribed) return;
-    _subscribed = on;
-    if (on) {
-        input->OnDragging.Add(this, &TavenlyCharacterBehaviour::OnDragged);
-        input->OnSelected.Add(this, &TavenlyCharacterBehaviour::OnSelected);
-        input->OnRelease.Add(this, &TavenlyCharacterBehaviour::OnReleased);
-    } else {
-        input->OnDragging.Remove(this, &TavenlyCharacterBehaviour::OnDragged);
-        input->OnSelected.Remove(this, &TavenlyCharacterBehaviour::OnSelected);
-        input->OnRelease.Remove(this, &TavenlyCharacterBehaviour::OnReleased);
-    }
+    DpadWalker::Subscribe(_inputManager.get(), this, on, _subscribed);
 }
 
 void TavenlyCharacterBehaviour::Stop() {
-    _targetMovDir = engine::Vec3::zero;
-    _currentRotDir = engine::Vec3::down;
-    _currentMovDir = engine::Vec3::zero;
-    _targetAngle = engine::Vec3::down;
-    if (auto* body = _body.get()) {
-        body->set_velocity(engine::Vec3::zero);
-        body->set_angularVelocity(engine::Vec3::zero);
-        body->set_isKinematic(true);
-    }
+    _walker.Halt(_body.get());
 }
 
 void TavenlyCharacterBehaviour::ShowBar(bool shown) {
@@ -177,8 +158,7 @@ void TavenlyCharacterBehaviour::OnSelected(engine::Vector3) {
 void TavenlyCharacterBehaviour::OnDragged(engine::Vector3 ratio) {
     if (inputDisabled) return;
     SetMode(PlayerMode::Walking);
-    _targetMovDir = engine::Vec3::forward * ratio.y + engine::Vec3::right * ratio.x;
-    _currentRotDir = ratio;
+    _walker.Steer(ratio);
 }
 
 void TavenlyCharacterBehaviour::OnReleased() {
@@ -195,12 +175,7 @@ void TavenlyCharacterBehaviour::Update() {
         canvas->transform()->set_rotation(
             engine::Quat::LookRotation(view * engine::Vec3::forward, view * engine::Vec3::up));
     }
-    const float angle =
-        engine::Vec3::SignedAngle(engine::Vec3::up, _currentRotDir, engine::Vec3::forward);
-    _targetAngle = {0.f, -angle, 0.f};
-    const float t = engine::Mathf::Clamp01(_lerpTimeRot * engine::Time::deltaTime());
-    transform()->set_rotation(
-        engine::Quat::Slerp(transform()->rotation(), engine::Quat::Euler(_targetAngle), t));
+    _walker.Turn(transform(), _lerpTimeRot);
     if (_currentMode == PlayerMode::Idle)
         HandleUIBar(false);
     else if (_currentMode == PlayerMode::Eating || _currentMode == PlayerMode::Enjoying)
@@ -209,13 +184,7 @@ void TavenlyCharacterBehaviour::Update() {
 
 void TavenlyCharacterBehaviour::FixedUpdate() {
     if (inputDisabled) return;
-    if (auto* body = _body.get()) {
-        body->set_angularVelocity(engine::Vec3::zero);
-        _currentMovDir =
-            engine::Vec3::Lerp(_currentMovDir, _targetMovDir,
-                               engine::Mathf::Clamp01(_lerpTimeMov * engine::Time::deltaTime()));
-        body->set_velocity(engine::Vec3::Normalized(_currentMovDir) * _speed);
-    }
+    _walker.Move(_body.get(), _lerpTimeMov, _speed);
     if (auto* canvas = BarCanvas.get()) canvas->transform()->set_position(transform()->position());
 }
 

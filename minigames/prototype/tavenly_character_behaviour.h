@@ -18,6 +18,7 @@
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "minigames/common/dpad_walker.h"
 #include "minigames/prototype/tavenly_types.h"
 
 namespace engine {
@@ -72,7 +73,7 @@ public:
     static engine::Color BarColor(float fill);
 
     engine::Rigidbody* Body() const { return _body.get(); }
-    const engine::Vector3& TargetMovDir() const { return _targetMovDir; }
+    const engine::Vector3& TargetMovDir() const { return _walker.targetMovDir; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -100,10 +101,7 @@ private:
     float _speed = 0.f;
     engine::Ref<engine::GameObject> _maskOnFace;
     PlayerMode _currentMode = PlayerMode::Idle;
-    engine::Vector3 _currentMovDir{0, 0, 0};
-    engine::Vector3 _targetMovDir{0, 0, 0};
-    engine::Vector3 _currentRotDir{0, 1, 0};
-    engine::Vector3 _targetAngle{0, 0, 0};
+    DpadWalker _walker;
     float _lerpTimeMov = 20.f;
     float _lerpTimeRot = 20.f;
     bool _isColoring = false;

@@ -40,21 +40,12 @@ void StealthPlayerBehaviour::Initialize() {
 }
 
 void StealthPlayerBehaviour::Start() {
-    if (auto* input = _inputManager.get(); input && !_subscribed) {
-        input->OnDragging.Add(this, &StealthPlayerBehaviour::OnDragged);
-        input->OnSelected.Add(this, &StealthPlayerBehaviour::OnSelected);
-        input->OnRelease.Add(this, &StealthPlayerBehaviour::OnReleased);
-        _subscribed = true;
-    }
-    _currentRotDir = {0.f, 1.f, 0.f};
+    DpadWalker::Subscribe(_inputManager.get(), this, true, _subscribed);
+    _walker.currentRotDir = engine::Vec3::up;
 }
 
 void StealthPlayerBehaviour::OnDestroy() {
-    if (auto* input = _inputManager.get(); input && _subscribed) {
-        input->OnDragging.Remove(this, &StealthPlayerBehaviour::OnDragged);
-        input->OnSelected.Remove(this, &StealthPlayerBehaviour::OnSelected);
-        input->OnRelease.Remove(this, &StealthPlayerBehaviour::OnReleased);
-    }
+    DpadWalker::Subscribe(_inputManager.get(), this, false, _subscribed);
     _subscribed = false;
 }
 
@@ -95,34 +86,20 @@ void StealthPlayerBehaviour::OnSelected(engine::Vector3) {
 
 void StealthPlayerBehaviour::OnDragged(engine::Vector3 dpadRatio) {
     if (inputDisabled) return;
-    _targetMovDir =
-        engine::Vector3(0.f, 0.f, 1.f) * dpadRatio.y + engine::Vector3(1.f, 0.f, 0.f) * dpadRatio.x;
-    _currentRotDir = {dpadRatio.x, dpadRatio.y, 0.f};
+    _walker.Steer({dpadRatio.x, dpadRatio.y, 0.f});
 }
 
 void StealthPlayerBehaviour::OnReleased() {
     if (inputDisabled) return;
     _touching = false;
     _hintLeft = kHintAfterRelease;
-    _targetMovDir = _currentMovDir = engine::Vector3(0.f);
-    _currentRotDir = {0.f, -1.f, 0.f};
-    if (auto* body = _body.get()) {
-        body->set_velocity(engine::Vector3(0.f));
-        body->set_angularVelocity(engine::Vector3(0.f));
-        body->set_isKinematic(true);
-    }
+    _walker.Halt(_body.get());
     set_Mode(PlayerMode::Stone);
 }
 
 void StealthPlayerBehaviour::FixedUpdate() {
     if (inputDisabled) return;
-    auto* body = _body.get();
-    if (!body) return;
-    body->set_angularVelocity(engine::Vector3(0.f));
-    _currentMovDir = glm::mix(_currentMovDir, _targetMovDir,
-                              std::clamp(_lerpTimeMov * engine::Time::fixedDeltaTime(), 0.f, 1.f));
-    const float len = glm::length(_currentMovDir);
-    body->set_velocity(len > 1e-5f ? _currentMovDir / len * _speed : engine::Vector3(0.f));
+    _walker.Move(_body.get(), _lerpTimeMov, _speed);
 }
 
 void StealthPlayerBehaviour::Update() {
@@ -135,22 +112,11 @@ void StealthPlayerBehaviour::Update() {
         }
     }
     if (inputDisabled) return;
-    const float angle = engine::Vec3::SignedAngle({0.f, 1.f, 0.f}, _currentRotDir, {0.f, 0.f, 1.f});
-    _targetAngle = {0.f, -angle, 0.f};
-    auto* t = transform();
-    t->set_rotation(
-        engine::Quat::Slerp(t->rotation(), engine::Quat::Euler(_targetAngle),
-                            std::clamp(_lerpTimeRot * engine::Time::deltaTime(), 0.f, 1.f)));
+    _walker.Turn(transform(), _lerpTimeRot);
 }
 
 void StealthPlayerBehaviour::ZeroMovement() {
-    _targetMovDir = _currentMovDir = engine::Vector3(0.f);
-    _currentRotDir = {0.f, -1.f, 0.f};
-    if (auto* body = _body.get()) {
-        body->set_velocity(engine::Vector3(0.f));
-        body->set_angularVelocity(engine::Vector3(0.f));
-        body->set_isKinematic(true);
-    }
+    _walker.Halt(_body.get());
 }
 
 void StealthPlayerBehaviour::PlayBustedSequence() {

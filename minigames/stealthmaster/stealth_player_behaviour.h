@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/math/math.h"
 #include "engine/physics/rigidbody.h"
+#include "minigames/common/dpad_walker.h"
 
 class JoystickRatio_InputManager;
 
@@ -40,8 +41,8 @@ public:
     void OnReleased();
 
     bool touching() const { return _touching; }
-    const engine::Vector3& currentMovDir() const { return _currentMovDir; }
-    const engine::Vector3& targetMovDir() const { return _targetMovDir; }
+    const engine::Vector3& currentMovDir() const { return _walker.currentMovDir; }
+    const engine::Vector3& targetMovDir() const { return _walker.targetMovDir; }
     float speed() const { return _speed; }
     engine::Rigidbody* body() const { return _body.get(); }
     bool hintCountdownRunning() const { return _hintLeft > 0.f; }
@@ -60,10 +61,7 @@ private:
     engine::Ref<engine::Animator> _playerAnimator;
     engine::Ref<engine::Rigidbody> _body;
     StealthMaster::PlayerMode _currentMode = StealthMaster::PlayerMode::Idle;
-    engine::Vector3 _currentMovDir{0.f};
-    engine::Vector3 _targetMovDir{0.f};
-    engine::Vector3 _currentRotDir{0.f, 1.f, 0.f};
-    engine::Vector3 _targetAngle{0.f};
+    DpadWalker _walker;
     bool _touching = false;
     float _speed = 4.f;
     float _lerpTimeMov = 20.f;

@@ -5,7 +5,9 @@
 // delivered, so the file reads in the order the wrapper saw things happen.
 //
 // The service starts once per process: a second initialisation is recorded and ignored. Ads are
-// scripted per ad unit id; a unit not listed under "units" follows "defaultUnit".
+// scripted per ad unit id; a unit not listed under "units" follows "defaultUnit". Left as they
+// are, both fill after half a second of real time, with estimated impression data whose ad-group
+// name carries a price and a network the way real line items do.
 //
 // Settings (section "mediation"):
 //   "initialize":       Delay of the initialised callback ({"frames": 1}; {"never": true})
@@ -15,7 +17,7 @@
 //   "load":         "fill", "noFill" (fails with "No ads found"), "error" (fails with
 //                   "errorText"), "raise" (the load call itself fails) or "never" (no answer)
 //   "errorText":    the failure text of "error" ("Network error")
-//   "loadDelay":    Delay of the load answer ({"frames": 1})
+//   "loadDelay":    Delay of the load answer ({"seconds": 0.5})
 //   "expireAfter":  Delay after a fill until the ad expires ({"never": true})
 //   "show":         "ok", "raise" (the show call fails) or "failToPlay" (rewarded: the video
 //                   fails to play, then closes)
@@ -26,8 +28,8 @@
 //                   leaving the application); a banner's clicked, expanded and collapsed ones
 //   "impression":   {"precision", "networkName", "adGroupId", "adGroupName",
 //                    "publisherRevenue" (a number; absent or null: none), "country"}
-//   "impressionAt": "show" (after the show starts), "load" (with the fill, before any show)
-//                   or "never"
+//   "impressionAt": "load" (with the fill, before any show: the default), "show" (after the
+//                   show starts) or "never"
 //   "responseTime": the adapter's response time reported after a fill; below 0: none (-1)
 //   "rewards":      the reward list, [{"label": "coins", "amount": 5}]
 #include <map>
@@ -72,7 +74,7 @@ struct ImpressionScript {
     std::string precision = "estimated";
     std::string networkName = "AdMob";
     std::string adGroupId = "stand-in-ad-group";
-    std::string adGroupName = "_stand-in-a-b-c-1_0-AdMob";
+    std::string adGroupName = "StandIn_placeholder-ad-group-all-1_0-AdMob";
     engine::Json publisherRevenue;  // a number, or null for none
     std::string country = "US";
     void Reflect(engine::Fields& f);
@@ -81,7 +83,7 @@ struct ImpressionScript {
 struct MediationUnitScript {
     std::string load = "fill";
     std::string errorText = "Network error";
-    Delay loadDelay = Delay::Frames(1);
+    Delay loadDelay = Delay::Seconds(0.5f);
     Delay expireAfter = Delay::Never();
     std::string show = "ok";
     bool reward = true;
@@ -89,7 +91,7 @@ struct MediationUnitScript {
     bool hasVideoRaises = false;
     bool click = false;
     ImpressionScript impression;
-    std::string impressionAt = "show";
+    std::string impressionAt = "load";
     float responseTime = -1;
     std::vector<MediationReward> rewards{{"coins", 5}};
     void Reflect(engine::Fields& f);

@@ -112,8 +112,8 @@ TEST(MediationTest, LoadOutcomesAsScriptedPerUnit) {
         Lines interstitial, rewarded, banner;
     } cases[] = {
         {"fill",
-         {"InterstitialLoaded u"},
-         {"RewardedLoaded u"},
+         {"InterstitialLoaded u", "Impression u estimated AdMob"},
+         {"RewardedLoaded u", "Impression u estimated AdMob"},
          {"BannerLoaded u 50", "Impression u estimated AdMob"}},
         {"noFill",
          {"InterstitialFailed u No ads found"},
@@ -131,6 +131,7 @@ TEST(MediationTest, LoadOutcomesAsScriptedPerUnit) {
         Heard heard;
         Mediation::Settings().units["u"].load = c.load;
         Mediation::Settings().units["u"].errorText = "Timed out";
+        Mediation::Settings().units["u"].loadDelay = Delay::Frames(1);
         Mediation::RequestInterstitialAd("u", "", "");
         w.StepFrames(3);
         EXPECT_EQ(heard.Take(), c.interstitial);
@@ -146,6 +147,20 @@ TEST(MediationTest, LoadOutcomesAsScriptedPerUnit) {
     }
 }
 
+TEST(MediationTest, AnUnscriptedUnitFillsAfterHalfASecondWithEstimatedData) {
+    TestWorld w;
+    Heard heard;
+    Mediation::RequestInterstitialAd("i", "", "");
+    Mediation::RequestRewardedVideo("r", "", "", 99999, 99999, "");
+    w.StepSeconds(0.45);
+    EXPECT_TRUE(heard.lines.empty());
+    w.StepSeconds(0.1);
+    EXPECT_EQ(heard.Take(), (Lines{"InterstitialLoaded i", "Impression i estimated AdMob",
+                                   "RewardedLoaded r", "Impression r estimated AdMob"}));
+    ASSERT_EQ(heard.impressions.size(), 2u);
+    EXPECT_EQ(heard.impressions[0].adGroupName, "StandIn_placeholder-ad-group-all-1_0-AdMob");
+}
+
 TEST(MediationTest, ScriptedFailuresOfTheCallsThemselvesRaise) {
     TestWorld w;
     Heard heard;
@@ -157,11 +172,12 @@ TEST(MediationTest, ScriptedFailuresOfTheCallsThemselvesRaise) {
     EXPECT_THROW(Mediation::HasRewardedVideo("u"), MediationError);
     unit = MediationUnitScript{};
     unit.show = "raise";
+    unit.loadDelay = Delay::Frames(1);
     Mediation::RequestInterstitialAd("u", "", "");
     w.StepFrame();
     EXPECT_THROW(Mediation::ShowInterstitialAd("u"), MediationError);
     w.StepFrames(3);
-    EXPECT_EQ(heard.Take(), (Lines{"InterstitialLoaded u"}));
+    EXPECT_EQ(heard.Take(), (Lines{"InterstitialLoaded u", "Impression u estimated AdMob"}));
     // The failed show left the ad in place.
     EXPECT_TRUE(Mediation::IsInterstitialReady("u"));
 }
@@ -173,14 +189,20 @@ TEST(MediationTest, ARewardedShowPlaysThenPaysThenCloses) {
         Lines heard;
     } cases[] = {
         {"reward",
-         [](MediationUnitScript&) {},
+         [](MediationUnitScript& s) { s.impressionAt = "show"; },
          {"RewardedShown u", "Impression u estimated AdMob", "Reward u coins 5",
           "RewardedClosed u"}},
         {"no reward",
-         [](MediationUnitScript& s) { s.reward = false; },
+         [](MediationUnitScript& s) {
+             s.impressionAt = "show";
+             s.reward = false;
+         },
          {"RewardedShown u", "Impression u estimated AdMob", "RewardedClosed u"}},
         {"failed to play",
-         [](MediationUnitScript& s) { s.show = "failToPlay"; },
+         [](MediationUnitScript& s) {
+             s.impressionAt = "show";
+             s.show = "failToPlay";
+         },
          {"RewardedFailedToPlay u Video failed to play", "RewardedClosed u"}},
         {"impression before the show",
          [](MediationUnitScript& s) { s.impressionAt = "load"; },
@@ -195,6 +217,7 @@ TEST(MediationTest, ARewardedShowPlaysThenPaysThenCloses) {
         Heard heard;
         auto& unit = Mediation::Settings().units["u"];
         c.script(unit);
+        unit.loadDelay = Delay::Frames(1);
         unit.showDuration = Delay::Seconds(2);
         Mediation::RequestRewardedVideo("u", "", "", 99999, 99999, "");
         w.StepFrame();
@@ -226,7 +249,9 @@ TEST(MediationTest, ImpressionsCarryTheScriptedDataToEverySubscriber) {
     unit.impression.country = "DE";
     unit.responseTime = 0.75f;
     unit.impressionAt = "load";
+    unit.loadDelay = Delay::Frames(1);
     Mediation::Settings().units["bare"].impressionAt = "load";
+    Mediation::Settings().units["bare"].loadDelay = Delay::Frames(1);
     Mediation::RequestInterstitialAd("u", "", "");
     Mediation::RequestInterstitialAd("bare", "", "");
     w.StepFrame();
@@ -249,6 +274,7 @@ TEST(MediationTest, AnAdExpiresAfterItsScriptedTimeUnlessShownOrDestroyedFirst) 
     auto& unit = Mediation::Settings().units["u"];
     unit.expireAfter = Delay::Seconds(3);
     unit.impressionAt = "never";
+    unit.loadDelay = Delay::Frames(1);
     Mediation::RequestInterstitialAd("u", "", "");
     Mediation::RequestRewardedVideo("u", "", "", 0, 0, "");
     w.StepSeconds(3.1);
@@ -311,6 +337,7 @@ TEST(MediationTest, ATappedAdReportsItsClicks) {
     auto& unit = Mediation::Settings().defaultUnit;
     unit.click = true;
     unit.impressionAt = "never";
+    unit.loadDelay = Delay::Frames(1);
     Mediation::RequestInterstitialAd("i", "", "");
     Mediation::RequestRewardedVideo("r", "", "", 0, 0, "");
     w.StepFrame();

@@ -245,6 +245,7 @@ TEST_F(MoPubAdManagerTest, IntervalsOfZeroRetryAsSoonAsTheResultArrives) {
         fresh.Initialize(world.MakeWith<RoutineHost>("runner"), "rv-1", true);
         fresh.SetupRewardedVideo({"rv-1"});
         Mediation::Settings().defaultUnit.load = "error";
+        Mediation::Settings().defaultUnit.loadDelay = sdk::Delay::Frames(1);
         fresh.RequestRewardedVideo("rv-1");
         world.StepFrames(10);
         // An answer a frame after each request, the next request in that same frame.
@@ -326,6 +327,7 @@ TEST_F(MoPubAdManagerTest, AnExpiredRewardedUnitReloadsAnInterstitialDoesNot) {
 }
 
 TEST_F(MoPubAdManagerTest, BannersAreAskedForAt320By50) {
+    Mediation::Settings().units["banner-1"].loadDelay = sdk::Delay::Frames(1);
     Configure();
     ads.RequestBanner("banner-1", AdPosition::TopCenter, MaxAdSize::Width728Height90);
     ads.RequestBanner("unknown", AdPosition::TopCenter, MaxAdSize::Width728Height90);
@@ -456,6 +458,40 @@ TEST_F(MoPubAdManagerTest, AdStartEventCarriesTheFillRecordInOrder) {
     EXPECT_EQ(p.Find("Undisclosed")->ToString(), "0");
 }
 
+// A unit nobody scripted behaves like a plain fill from the network: half a second after the
+// request, with a line-item name the fill record can read a value from.
+TEST_F(MoPubAdManagerTest, AnUnscriptedFillGivesAReadableFillRecordAndValue) {
+    Configure();
+    ads.RequestInterstitialAd("int-1");
+    ads.RequestRewardedVideo("rv-1");
+    w.StepFrame();
+    EXPECT_FALSE(ads.IsInterstitialReady("int-1"));
+    EXPECT_FALSE(ads.HasRewardedVideo("rv-1"));
+    w.StepFrames(2);
+    ASSERT_TRUE(ads.IsInterstitialReady("int-1"));
+    ASSERT_TRUE(ads.HasRewardedVideo("rv-1"));
+    for (auto fill : {ads.GetInterstitialFillData("int-1"), ads.GetRewardedFillData("rv-1")}) {
+        ASSERT_TRUE(fill);
+        EXPECT_TRUE(fill->readyToUse);
+        EXPECT_EQ(fill->valueType, "estimated");
+        EXPECT_EQ(fill->formatIssue, 0);
+        EXPECT_EQ(fill->networkName, "AdMob");
+        EXPECT_GT(fill->estValue(), 0);
+        EXPECT_NEAR(fill->responseTime, 0.5f, 0.26f);
+    }
+    ASSERT_TRUE(ads.ShowInterstitialAd("int-1"));
+    ASSERT_TRUE(ads.ShowRewardedVideo("rv-1", "wheel"));
+    for (const char* name : {"AD_INT_START_Mopub", "AD_REW_START_Mopub"}) {
+        SCOPED_TRACE(name);
+        const AnalyticParameters& p = LastParameters(name);
+        EXPECT_EQ(p.Find("FormatIssue")->ToString(), "0");
+        EXPECT_EQ(p.Find("ValueType")->ToString(), "estimated");
+        EXPECT_GT(*p.Find("EstValue")->get<double>(), 0);
+    }
+    EXPECT_NE(FirebaseUserProperties::BC_estLTV_INT(), "0.000000");
+    EXPECT_NE(FirebaseUserProperties::BC_estLTV_RV(), "0.000000");
+}
+
 TEST_F(MoPubAdManagerTest, TheAttributionEventCarriesFourteenParametersInOrder) {
     engine::UtcClock::Set(engine::UtcClock::Parse("2026-12-28T02:00:00Z").value());
     IOSATTConversionManager::SkAdNetworkRegisterAppForNetworkAttribution();
@@ -465,6 +501,7 @@ TEST_F(MoPubAdManagerTest, TheAttributionEventCarriesFourteenParametersInOrder) 
     unit.impression.publisherRevenue = 0.000125;
     unit.impression.adGroupId = "g-1";
     unit.responseTime = 0.25f;
+    unit.loadDelay = sdk::Delay::Frames(1);
     Configure();
     Bramblecast::ConversionValuesManager().SetCurrentConversionValue(7);
     ads.RequestInterstitialAd("int-1");
@@ -633,13 +670,14 @@ TEST_F(MoPubAdManagerTest, AScriptedRoundLeavesTheLibrarysLinesInOrder) {
                             "OnRewardedVideoFailedEvent",
                             "RequestRewardedVideo",
                             "OnRewardedVideoLoadedEvent",
+                            "OnImpressionTrackedEvent",
                             "ShowRewardedVideo",
                             "OnRewardedVideoShownEvent",
-                            "OnImpressionTrackedEvent",
                             "OnRewardedVideoReceivedRewardEvent",
                             "OnRewardedVideoClosedEvent",
                             "RequestRewardedVideo",
-                            "OnRewardedVideoLoadedEvent"}));
+                            "OnRewardedVideoLoadedEvent",
+                            "OnImpressionTrackedEvent"}));
     EXPECT_EQ(outcomes, Names{"REW rv-1 chest REWARD"});
 }
 

@@ -105,14 +105,23 @@ TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
     EXPECT_EQ(parameters["LevelTag"], "Ba");
     EXPECT_EQ(parameters["PrevOppLevelIndex"], "0");
 
-    // The hub's start-up stored the first value step although it sent nothing.
-    for (auto& r : Records("firebase"))
-        EXPECT_EQ(r["args"].value("name", "").rfind("BC_conv_est_", 0), std::string::npos) << r;
+    // The hub's start-up stored the first value step without sending it: the only steps sent
+    // follow the first ad value, the banner's impression, which then is the last one sent.
+    double firstImpression = -1;
+    for (auto& r : Records("mediation"))
+        if (firstImpression < 0 && r["call"] == "OnImpressionTrackedEvent")
+            firstImpression = r["realtime"].get<double>();
+    ASSERT_GE(firstImpression, 0);
+    for (auto& r : Records("firebase")) {
+        if (r["args"].value("name", "").rfind("BC_conv_est_", 0) == 0) {
+            EXPECT_GE(r["realtime"].get<double>(), firstImpression) << r;
+        }
+    }
     testing::AppLaunch prefs;
     prefs.args = {"--print-prefs", "--data-dir", data()};
     auto printed = testing::RunApp(prefs);
     ASSERT_EQ(printed.exitCode, 0) << printed.output;
-    EXPECT_NE(printed.output.find("LastSentEstLTV=0.000\n"), std::string::npos) << printed.output;
+    EXPECT_NE(printed.output.find("LastSentEstLTV=0.001\n"), std::string::npos) << printed.output;
 
     // Attribution starts in production, its token kept out of the records, and the install's
     // attribution (the stand-in's, from its worker thread) becomes the tracker user properties.

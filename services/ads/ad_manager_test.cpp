@@ -16,81 +16,17 @@
 #include "services/attribution/i_app_tracking_manager.h"
 #include "services/boot/bramblecast.h"
 #include "services/remoteconfig/rc_default_values.h"
+#include "services/testing/recording_app_tracking.h"
 #include "services/testing/recording_services.h"
+#include "services/testing/scripted_wrapper.h"
 
 namespace {
 
 using engine::testing::TestWorld;
 using Production::AdManager;
 
-// A wrapper whose readiness and show outcome the test sets; it records what it was asked.
-class ScriptedWrapper final : public Production::MoPubAdManager {
-public:
-    void Initialize(engine::Behaviour*, const std::string& anyAdUnitId, bool consent) override {
-        calls.push_back("Initialize " + anyAdUnitId + (consent ? " consent" : " no-consent"));
-    }
-    bool IsSdkInitialized() override { return true; }
-    void Restart() override { calls.push_back("Restart"); }
-    void SetupInterstitial(const std::vector<std::string>& units) override {
-        calls.push_back("SetupInterstitial " + std::to_string(units.size()));
-    }
-    void SetupRewardedVideo(const std::vector<std::string>& units) override {
-        calls.push_back("SetupRewardedVideo " + std::to_string(units.size()));
-    }
-    void SetupBanner(const std::vector<std::string>& units) override {
-        calls.push_back("SetupBanner " + std::to_string(units.size()));
-    }
-    void SetupRichMedia(const std::vector<std::string>& units) override {
-        calls.push_back("SetupRichMedia " + std::to_string(units.size()));
-    }
-    bool IsInterstitialReady(const std::string&) override { return interstitialReady; }
-    bool ShowInterstitialAd(const std::string& unit) override {
-        calls.push_back("ShowInterstitialAd " + unit);
-        return showStarts;
-    }
-    bool HasRewardedVideo(const std::string&) override { return rewardedReady; }
-    bool ShowRewardedVideo(const std::string& unit, const std::string& from) override {
-        calls.push_back("ShowRewardedVideo " + unit + " " + from);
-        return showStarts;
-    }
-    void RequestBanner(const std::string& unit, AdPosition, MaxAdSize) override {
-        calls.push_back("RequestBanner " + unit);
-    }
-    void RequestInterstitialAd(const std::string& unit) override {
-        calls.push_back("RequestInterstitialAd " + unit);
-    }
-    void RequestRewardedVideo(const std::string& unit) override {
-        calls.push_back("RequestRewardedVideo " + unit);
-    }
-    void DisableInterstitialAd() override { calls.push_back("DisableInterstitialAd"); }
-    void EnableInterstitialAd(const std::vector<std::string>& units) override {
-        calls.push_back("EnableInterstitialAd " + std::to_string(units.size()));
-    }
-
-    int Count(const std::string& prefix) const {
-        int n = 0;
-        for (auto& c : calls) n += c.rfind(prefix, 0) == 0;
-        return n;
-    }
-
-    bool interstitialReady = true;
-    bool rewardedReady = true;
-    bool showStarts = true;
-    std::vector<std::string> calls;
-};
-
-class RecordingAppTracking final : public IAppTrackingManager {
-public:
-    void Initialize(const AppTrackingManagerConfig&) override {}
-    void TrackUCS(bool) override {}
-    void TrackEvent(const std::string&, const AppTrackingParameters&, bool) override {}
-    void TrackEvent(const AppTrackingEvent& e, bool) override { events.push_back(e); }
-    std::string GetInterstitialEventId() override { return "int"; }
-    std::string GetRewardedEventId() override { return "rew"; }
-    std::string GetInterstitialOpportunityEventId() override { return "int-opp"; }
-    std::string GetRewardedOpportunityEventId() override { return "rew-opp"; }
-    std::vector<AppTrackingEvent> events;
-};
+using services::testing::RecordingAppTracking;
+using services::testing::ScriptedWrapper;
 
 class AdManagerTest : public ::testing::Test {
 protected:

@@ -67,6 +67,23 @@ void BC_AdUtility::RequestRewardedAd() {
         Bramblecast::AdManager().RequestRewardedVideo(*unit);
 }
 
+void BC_AdUtility::ShowBanner() {
+    auto* unit = FirstUnit(Bramblecast::MoPubAdManagerConfig().BannerAdUnits);
+    if (!unit) return;
+    auto& manager = Bramblecast::AdManager();
+    if (manager.IsBannerReady(*unit))
+        manager.ShowBanner(*unit);
+    else
+        RequestBanner();
+}
+
+void BC_AdUtility::HideBanner() {
+    auto* unit = FirstUnit(Bramblecast::MoPubAdManagerConfig().BannerAdUnits);
+    if (!unit) return;
+    auto& manager = Bramblecast::AdManager();
+    if (manager.IsBannerReady(*unit)) manager.HideBanner(*unit);
+}
+
 bool BC_AdUtility::ShowRewardedAd(const std::string& from) {
     auto* unit = FirstUnit(Bramblecast::MoPubAdManagerConfig().RewardedAdUnits);
     if (!unit) return false;
@@ -101,6 +118,10 @@ bool BC_AdUtility::ShowInterstitialAd(const std::string&) {
 bool BC_AdUtility::IsInterstitialReady() {
     auto* unit = FirstUnit(Bramblecast::MoPubAdManagerConfig().InterstitialAdUnits);
     return unit && Bramblecast::AdManager().IsInterstitialReady(*unit);
+}
+
+const std::string& BC_AdUtility::_interstitialTarget() {
+    return InterstitialTarget();
 }
 
 void BC_AdUtility::HandleRewardedAdShow(const std::string& unitId, const std::string& from,

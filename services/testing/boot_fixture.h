@@ -19,7 +19,8 @@ protected:
 
     // Loads "boot" and runs the frame that builds it.
     void LoadBoot();
-    // Registers a stand-in "Managers.MiniGameSystemManager" with "MiniGameStarted"; removed at the end.
+    // Registers a stand-in "Managers.MiniGameSystemManager" with "MiniGameStarted"; removed at the
+    // end.
     void StandInMiniGameHost();
     void RaiseMiniGameStarted(int kind = 0);
 

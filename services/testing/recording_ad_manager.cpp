@@ -59,8 +59,11 @@ void RecordingAdManager::Restart() {
     Restarted.Raise();
 }
 
-void RecordingAdManager::RequestBanner(const std::string& adUnitId, AdPosition, MaxAdSize) {
+void RecordingAdManager::RequestBanner(const std::string& adUnitId, AdPosition position,
+                                       MaxAdSize maxAdSize) {
     calls_.push_back({"RequestBanner", adUnitId, ""});
+    bannerPosition = position;
+    bannerSize = maxAdSize;
 }
 
 bool RecordingAdManager::IsBannerReady(const std::string& adUnitId) {

@@ -64,6 +64,9 @@ public:
     bool bannerShown = false;
     bool bannerEnabled = true;
     bool interstitialEnabled = true;
+    // Where and how large the last banner request asked for.
+    AdPosition bannerPosition = AdPosition::TopLeft;
+    MaxAdSize bannerSize = MaxAdSize::Width300Height50;
     std::vector<int> interstitialIntervals;
     std::vector<int> rewardedIntervals;
 

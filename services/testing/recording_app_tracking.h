@@ -1,0 +1,24 @@
+#pragma once
+// An attribution manager for tests: fixed tokens, and every event object it was asked to send.
+#include <string>
+#include <vector>
+
+#include "services/attribution/app_tracking_event.h"
+#include "services/attribution/i_app_tracking_manager.h"
+
+namespace services::testing {
+
+class RecordingAppTracking final : public IAppTrackingManager {
+public:
+    void Initialize(const AppTrackingManagerConfig&) override {}
+    void TrackUCS(bool) override {}
+    void TrackEvent(const std::string&, const AppTrackingParameters&, bool) override {}
+    void TrackEvent(const AppTrackingEvent& e, bool) override { events.push_back(e); }
+    std::string GetInterstitialEventId() override { return "int"; }
+    std::string GetRewardedEventId() override { return "rew"; }
+    std::string GetInterstitialOpportunityEventId() override { return "int-opp"; }
+    std::string GetRewardedOpportunityEventId() override { return "rew-opp"; }
+    std::vector<AppTrackingEvent> events;
+};
+
+}  // namespace services::testing

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_pacer.h"
 #include "app/options.h"
 #include "app/presentation.h"
 #include "core/util/random.h"
@@ -18,6 +19,7 @@
 #include "engine/core/utc_clock.h"
 #include "engine/core/world.h"
 #include "engine/haptics/haptics.h"
+#include "engine/net/http.h"
 #include "engine/physics/pointer_raycaster.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_store.h"
@@ -111,12 +113,14 @@ void TracePrefsWrites(const std::string& file) {
 int RunHeadless(const app::Options& o, engine::World& world) {
     long frames = o.frames ? *o.frames : -1;
     double seconds = o.seconds ? *o.seconds : (o.frames ? -1.0 : 5.0);
+    const app::FramePacer pacer(o.dt);
     long n = 0;
     while (true) {
         if (frames >= 0 && n >= frames) break;
         if (seconds >= 0 && world.time().unscaledTime >= seconds - 1e-9) break;
         world.Tick(o.dt);
         ++n;
+        if (o.realtime) pacer.WaitForFrame(n);
     }
     engine::Log::Info("headless run: {} frames, {:.2f} s", n, world.time().unscaledTime);
     return 0;
@@ -180,7 +184,13 @@ int main(int argc, char** argv) {
         engine::UtcClock::UseSource(engine::UtcClock::Source::Wall);
     }
     StartGame(*options, world);
-    if (app::WantsPresentation(*options)) return app::RunPresentation(*options, world);
-    if (!options->scene.empty() && !app::LoadSceneFile(options->scene)) return 1;
-    return RunHeadless(*options, world);
+    int code = 1;
+    if (app::WantsPresentation(*options)) {
+        code = app::RunPresentation(*options, world);
+    } else if (options->scene.empty() || app::LoadSceneFile(options->scene)) {
+        code = RunHeadless(*options, world);
+    }
+    // Requests still running are dropped; one that hangs holds the exit for about a second.
+    engine::net::ShutdownHttp();
+    return code;
 }

@@ -40,8 +40,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return args[++i];
         };
         // A number in [min, max]; `above` makes min itself out of range.
-        auto number = [&](const char* what, double min, double max, bool above,
-                          double& out) {
+        auto number = [&](const char* what, double min, double max, bool above, double& out) {
             auto v = value(what);
             if (!v) return false;
             if (!ParseNumber(*v, out) || out < min || (above && out == min) || out > max) {
@@ -68,13 +67,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
         } else if (a == "--frames") {
             auto v = value("a frame count");
             if (!v) return std::nullopt;
             long count = 0;
             if (!ParseCount(*v, count) || count < 0 || count > kMaxFrames) {
-                error = fmt::format("--frames needs a whole number of frames from 0 to {}, got '{}'",
-                                    kMaxFrames, *v);
+                error =
+                    fmt::format("--frames needs a whole number of frames from 0 to {}, got '{}'",
+                                kMaxFrames, *v);
                 return std::nullopt;
             }
             o.frames = count;
@@ -130,6 +132,9 @@ Starts the game in a window. Options:
   --frames N            headless: stop after N frames (a whole number, at most 10000000)
   --seconds S           headless: stop after S seconds of game clock (default 5, at most 86400)
   --dt SECONDS          headless: the fixed frame time (default 1/60, above 0, at most 1)
+  --realtime            headless: wait between frames as the window does, so a run takes its
+                        game time on the wall clock and network replies and real-time deadlines
+                        meet as on a device (the game clock stays fixed-step)
   --scene FILE          run this scene file instead of the game's boot scene
   --screenshot FILE     headless: write the last frame to FILE as PNG
   --input FILE          replay pointer input from a script; lines are

@@ -17,8 +17,9 @@ struct Options {
     std::optional<long> frames;
     std::optional<double> seconds;
     double dt = 1.0 / 60.0;
-    std::string dataDir;  // empty: the user's data directory
-    std::string scene;    // a scene file to run instead of the game's boot scene
+    bool realtime = false;  // headless: wait between frames so the run keeps to the wall clock
+    std::string dataDir;    // empty: the user's data directory
+    std::string scene;      // a scene file to run instead of the game's boot scene
     std::string screenshot;
     std::string input;
     std::string serviceSettings;  // a JSON file scripting the outside-service stand-ins

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/frame_pacer.h"
 #include "engine/backend/backend.h"
 #include "engine/backend/input_replay.h"
 #include "engine/backend/sdl_backend.h"
@@ -21,7 +22,8 @@ bool WantsPresentation(const Options& o) {
 bool LoadSceneFile(const std::string& path) {
     std::string file = path == "demo" ? std::string("scenes/demo.json") : path;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) file = std::filesystem::absolute(file, ec).string();
+    if (std::filesystem::is_regular_file(file, ec))
+        file = std::filesystem::absolute(file, ec).string();
     return engine::Content::LoadSceneFile(file);
 }
 
@@ -50,6 +52,7 @@ int RunPresentation(const Options& o, engine::World& world) {
         seconds = std::max(5.0, replay ? replay->endTime() + 0.5 : 0.0);
 
     const bool drawEveryFrame = !o.headless;
+    const FramePacer pacer(o.dt);
     const Uint64 start = SDL_GetPerformanceCounter();
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     long n = 0;
@@ -66,6 +69,8 @@ int RunPresentation(const Options& o, engine::World& world) {
             double due = n * o.dt;
             double now = double(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
             if (due > now) SDL_Delay(Uint32((due - now) * 1000.0));
+        } else if (o.realtime) {
+            pacer.WaitForFrame(n);
         }
     }
     engine::Log::Info("{} run: {} frames, {:.2f} s", backend->name(), n, world.time().unscaledTime);
@@ -76,7 +81,8 @@ int RunPresentation(const Options& o, engine::World& world) {
     // A script whose taps miss did not play what it says: the run fails, after every line
     // that missed was reported.
     if (replay && replay->missedTaps() > 0) {
-        engine::Log::Error("Input replay: {} tap line(s) found nothing to tap", replay->missedTaps());
+        engine::Log::Error("Input replay: {} tap line(s) found nothing to tap",
+                           replay->missedTaps());
         return 3;
     }
     return 0;

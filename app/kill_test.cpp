@@ -153,7 +153,8 @@ TEST(KillTest, SavedProgressSurvivesSigkillAtRandomMoments) {
             std::optional<std::string> stored =
                 got == after.end() ? std::nullopt : std::optional(got->second);
             auto flying = e.inFlight.find(key);
-            const bool ok = stored == value || (flying != e.inFlight.end() && stored == flying->second);
+            const bool ok =
+                stored == value || (flying != e.inFlight.end() && stored == flying->second);
             EXPECT_TRUE(ok) << key << ": committed " << value.value_or("(deleted)") << ", stored "
                             << stored.value_or("(absent)");
             ++committedChecked;

@@ -24,6 +24,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_store.h"
 #include "sdk/core/service_settings.h"
+#include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
 
 namespace {
@@ -165,6 +166,9 @@ int main(int argc, char** argv) {
 
     engine::PlayerPrefs::Open(dataDir + "/prefs.db");
     sdk::ServiceRecords::SetDirectory(dataDir + "/service-records");
+    // A person plays here, so the ads are placeholder screens to watch and close; a settings
+    // file may still turn them off and script the shows.
+    sdk::Mediation::Settings().screens = true;
     // Problems are reported like bad content; what was fine still applies.
     if (!options->serviceSettings.empty()) sdk::ServiceSettings::LoadFile(options->serviceSettings);
     if (const char* trace = std::getenv("BRAMBLE_PREFS_TRACE"); trace && *trace)

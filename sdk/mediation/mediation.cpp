@@ -1,7 +1,11 @@
 #include "sdk/mediation/mediation.h"
 
+#include "engine/content/content.h"
 #include "engine/core/statics.h"
+#include "engine/core/world.h"
 #include "sdk/core/service_settings.h"
+#include "sdk/mediation/stand_in_ad.h"
+#include "sdk/mediation/stand_in_banner.h"
 #include "sdk/records/service_records.h"
 
 namespace sdk {
@@ -9,6 +13,9 @@ namespace {
 
 constexpr const char* kMediation = "mediation";
 constexpr const char* kNoFill = "No ads found";
+constexpr const char* kAdScreen = "templates/mediation/stand_in_ad.json";
+constexpr const char* kBannerStrip = "templates/mediation/stand_in_banner.json";
+constexpr float kRewardCountdownSeconds = 5;
 
 enum class Format { Banner, Interstitial, Rewarded };
 
@@ -17,6 +24,10 @@ struct Unit {
     // Moves on at every load, show and destroy, so an answer still on its way for an older
     // state of the unit is dropped.
     int generation = 0;
+    // Banners: where the last request asked for it, and its placeholder strip once loaded.
+    BannerPosition position = BannerPosition::BottomCenter;
+    BannerSize size = BannerSize::Width320Height50;
+    engine::Ref<engine::GameObject> strip;
 };
 
 struct State {
@@ -97,6 +108,34 @@ void TrackImpression(Format format, const std::string& id) {
     S().events.OnImpressionTrackedEvent.Raise(id, data);
 }
 
+// Screens live beside the scenes, so a scene change under an ad leaves the ad up.
+template <typename T>
+T* OpenTemplate(const char* path) {
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    T* screen = engine::Instantiate<T>(engine::TemplateRef{path});
+    if (!screen) return nullptr;
+    // Named as authored, without the copy's suffix: scripts and tests find it by that name.
+    screen->gameObject()->set_name(T::kTypeName);
+    world->DontDestroyOnLoad(screen->gameObject());
+    return screen;
+}
+
+void RemoveStrip(Unit& unit) {
+    if (unit.strip) engine::Destroy(unit.strip.get());
+    unit.strip = nullptr;
+}
+
+void ShowStrip(const std::string& id) {
+    if (!S().settings.screens) return;
+    Unit& unit = UnitOf(Format::Banner, id);
+    RemoveStrip(unit);
+    if (auto* banner = OpenTemplate<StandInBanner>(kBannerStrip)) {
+        banner->Place(id, unit.position, unit.size);
+        unit.strip = banner->gameObject();
+    }
+}
+
 void Loaded(Format format, const std::string& id) {
     const MediationUnitScript& script = S().settings.Unit(id);
     UnitOf(format, id).loaded = true;
@@ -121,6 +160,7 @@ void Loaded(Format format, const std::string& id) {
         (format == Format::Banner && script.impressionAt != "never"))
         TrackImpression(format, id);
     if (format == Format::Banner) {
+        if (Holder()) ShowStrip(id);
         if (Holder() && script.click) {
             RecordUnit("OnAdClickedEvent", id);
             e.OnAdClickedEvent.Raise(id);
@@ -177,6 +217,43 @@ void Load(Format format, const std::string& id) {
     });
 }
 
+// The end of a show: an interstitial is dismissed; a rewarded video pays, when it does, then
+// closes.
+void Finish(Format format, const std::string& id, bool reward, const MediationReward& paid) {
+    auto& e = S().events;
+    if (format == Format::Interstitial) {
+        RecordUnit("OnInterstitialDismissedEvent", id);
+        e.OnInterstitialDismissedEvent.Raise(id);
+        return;
+    }
+    if (reward) {
+        RecordUnit("OnRewardedVideoReceivedRewardEvent", id,
+                   {{"label", paid.label}, {"amount", paid.amount}});
+        e.OnRewardedVideoReceivedRewardEvent.Raise(id, paid.label, float(paid.amount));
+        if (!Holder()) return;
+    }
+    RecordUnit("OnRewardedVideoClosedEvent", id);
+    e.OnRewardedVideoClosedEvent.Raise(id);
+}
+
+// The player ends the show; its callbacks follow a moment later. False when there is no
+// world to show it in or its template can't be built (logged): the show then ends on its own.
+bool OpenScreen(Format format, const std::string& id, bool reward, const MediationReward& paid) {
+    auto* ad = OpenTemplate<StandInAd>(kAdScreen);
+    if (!ad) return false;
+    const bool rewarded = format == Format::Rewarded;
+    ad->Open(rewarded ? "Rewarded video" : "Interstitial", id,
+             rewarded ? kRewardCountdownSeconds : 0.f,
+             [format, id, reward, paid](bool countedDown) {
+                 // Once the finger that closed it is off the screen: the game never sees the
+                 // touches on an ad's own screen.
+                 Deliver(Delay::Frames(2), [format, id, reward, paid, countedDown] {
+                     if (Holder()) Finish(format, id, reward && countedDown, paid);
+                 });
+             });
+    return true;
+}
+
 // The show starts on the next frame (shown callback and, when scripted so, the impression);
 // the ad closes after the scripted duration.
 void Show(Format format, const std::string& id) {
@@ -218,22 +295,9 @@ void Show(Format format, const std::string& id) {
         }
         const bool reward = !failToPlay && script.reward;
         MediationReward paid = script.rewards.empty() ? MediationReward{} : script.rewards.front();
+        if (!failToPlay && S().settings.screens && OpenScreen(format, id, reward, paid)) return;
         Deliver(duration, [format, id, reward, paid] {
-            if (!Holder()) return;
-            auto& e = S().events;
-            if (format == Format::Interstitial) {
-                RecordUnit("OnInterstitialDismissedEvent", id);
-                e.OnInterstitialDismissedEvent.Raise(id);
-                return;
-            }
-            if (reward) {
-                RecordUnit("OnRewardedVideoReceivedRewardEvent", id,
-                           {{"label", paid.label}, {"amount", paid.amount}});
-                e.OnRewardedVideoReceivedRewardEvent.Raise(id, paid.label, float(paid.amount));
-                if (!Holder()) return;
-            }
-            RecordUnit("OnRewardedVideoClosedEvent", id);
-            e.OnRewardedVideoClosedEvent.Raise(id);
+            if (Holder()) Finish(format, id, reward, paid);
         });
     });
 }
@@ -295,6 +359,7 @@ void MediationUnitScript::Reflect(engine::Fields& f) {
 void MediationSettings::Reflect(engine::Fields& f) {
     f.Field("initialize", initialize);
     f.Field("networkReachable", networkReachable);
+    f.Field("screens", screens);
     f.Field("units", units);
     f.Field("defaultUnit", defaultUnit);
     if (f.reading() && initialize.thread != "main")
@@ -517,11 +582,16 @@ void Mediation::RequestBanner(const std::string& id, BannerPosition position, Ba
                 {"size", ToString(size)},
                 {"keywords", keywords},
                 {"userDataKeywords", userDataKeywords}});
+    Unit& unit = UnitOf(Format::Banner, id);
+    unit.position = position;
+    unit.size = size;
     Load(Format::Banner, id);
 }
 
 void Mediation::ShowBanner(const std::string& id, bool show) {
     RecordUnit("ShowBanner", id, {{"show", show}});
+    Unit& unit = UnitOf(Format::Banner, id);
+    if (unit.strip) unit.strip->SetActive(show);
 }
 
 void Mediation::RefreshBanner(const std::string& id, const std::string& keywords,
@@ -535,6 +605,7 @@ void Mediation::DestroyBanner(const std::string& id) {
     Unit& unit = UnitOf(Format::Banner, id);
     unit.loaded = false;
     ++unit.generation;
+    RemoveStrip(unit);
 }
 
 }  // namespace sdk

@@ -9,9 +9,17 @@
 // are, both fill after half a second of real time, with estimated impression data whose ad-group
 // name carries a price and a network the way real line items do.
 //
+// With "screens" on (the game executable turns them on), a person watches the ads: a full-screen
+// show opens a placeholder screen over everything (templates/mediation/stand_in_ad.json, see
+// StandInAd) that ends when its close button is pressed, a rewarded one paying its reward only
+// when closed after a 5 s countdown on real time; a loaded banner is a strip at its position
+// (templates/mediation/stand_in_banner.json) that lets taps through. Off, as in tests, a show
+// ends by itself after its scripted "showDuration".
+//
 // Settings (section "mediation"):
 //   "initialize":       Delay of the initialised callback ({"frames": 1}; {"never": true})
 //   "networkReachable": whether the device has a network (true)
+//   "screens":          the placeholder screens (false)
 //   "units":            { "<ad unit id>": unit script }, "defaultUnit": unit script
 // A unit script:
 //   "load":         "fill", "noFill" (fails with "No ads found"), "error" (fails with
@@ -21,8 +29,9 @@
 //   "expireAfter":  Delay after a fill until the ad expires ({"never": true})
 //   "show":         "ok", "raise" (the show call fails) or "failToPlay" (rewarded: the video
 //                   fails to play, then closes)
-//   "reward":       a rewarded show pays its reward (true)
-//   "showDuration": Delay from a show until the ad closes ({"frames": 1})
+//   "reward":       a rewarded show pays its reward (true; on a screen, only once counted down)
+//   "showDuration": Delay from a show until the ad closes ({"frames": 1}); not used by a show
+//                   on a screen, which the player closes
 //   "hasVideoRaises": the rewarded has-video test fails (false)
 //   "click":        the player taps the ad (false): a show's clicked callback (rewarded: then
 //                   leaving the application); a banner's clicked, expanded and collapsed ones
@@ -100,6 +109,7 @@ struct MediationUnitScript {
 struct MediationSettings {
     Delay initialize = Delay::Frames(1);
     bool networkReachable = true;
+    bool screens = false;
     std::map<std::string, MediationUnitScript> units;
     MediationUnitScript defaultUnit;
     void Reflect(engine::Fields& f);

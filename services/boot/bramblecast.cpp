@@ -15,6 +15,7 @@
 #include "services/ads/i_ad_manager.h"
 #include "services/ads/mo_pub_ad_manager.h"
 #include "services/analytics/analytic_manager.h"
+#include "services/analytics/bc_analytics_utility.h"
 #include "services/analytics/in_game_analytics_provider.h"
 #include "services/attribution/app_tracking_manager.h"
 #include "services/attribution/bc_app_tracking_config.h"
@@ -29,6 +30,7 @@
 #include "services/boot/notification_manager.h"
 #include "services/boot/offline_rating_system.h"
 #include "services/boot/routine_host.h"
+#include "services/location/ip_location.h"
 #include "services/remoteconfig/rc_manager.h"
 #include "services/store/rating_system_config.h"
 
@@ -285,9 +287,20 @@ void Bramblecast::Initialize() {
     step("FirebaseAuthManager");
     NotificationManager().Initialize();
     step("NotificationManager");
-    // The country report subscribes here once the country lookup exists.
+    namespace loc = Vantorix::Bramblecast::IPLocation;
+    loc::IPLocation::LocationObtained().Add(this, &Bramblecast::OnLocationObtained);
+    if (loc::IPLocation::Data().Status == loc::StatusType::Obtained)
+        OnLocationObtained(loc::IPLocation::Data());
+    step("IPLocation");
     s.initialized = true;
     step("Initialized");
+}
+
+void Bramblecast::OnLocationObtained(const Vantorix::Bramblecast::IPLocation::IPLocationData&) {
+    namespace loc = Vantorix::Bramblecast::IPLocation;
+    loc::IPLocation::LocationObtained().Remove(this, &Bramblecast::OnLocationObtained);
+    BC_AnalyticsUtility::SendEventWithParameters(
+        "CountryObtained", {{"CountryCode", loc::IPLocation::Data().Country}}, false, false);
 }
 
 void Bramblecast::InitializeAppTrackingManager() {

@@ -40,6 +40,9 @@ class EditorRetrievedData;
 namespace BIToBCOverFirestore {
 class ConversionValuesManager;
 }
+namespace Vantorix::Bramblecast::IPLocation {
+struct IPLocationData;
+}
 
 class Bramblecast : public engine::Script {
     ENGINE_COMPONENT(Bramblecast)
@@ -110,6 +113,8 @@ public:
 private:
     void OnApplicationPause(bool paused);
     void OnSessionChanged();
+    // Reports the country to analytics ("CountryObtained"), once per run.
+    void OnLocationObtained(const Vantorix::Bramblecast::IPLocation::IPLocationData& data);
     engine::Routine StartRoutine();
 
     // Authored.

@@ -9,6 +9,7 @@
 #include "services/boot/behaviour_start_tracker.h"
 #include "services/boot/bramblecast.h"
 #include "services/boot/game_type_registry.h"
+#include "services/location/ip_location.h"
 #include "services/remoteconfig/rc_manager.h"
 
 ENGINE_REGISTER_COMPONENT(BramblecastInitializer);
@@ -50,7 +51,7 @@ void BramblecastInitializer::Reflect(engine::Fields& f) {
 }
 
 void BramblecastInitializer::Awake() {
-    // The country lookup starts here, hosted on this component, once it exists.
+    Vantorix::Bramblecast::IPLocation::IPLocation::FetchCountry(this);
     Bramblecast* root = Bramblecast::Instance();
     if (!root) {
         engine::Log::Error(

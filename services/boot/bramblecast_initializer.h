@@ -1,13 +1,14 @@
 #pragma once
 // The component that starts the program, in the boot scene beside the services' root.
 //
-// Created: starts attribution, then after one frame starts the root's services and remote
-// configuration. The first completion of the start-up fetch (success, failure or deadline
-// alike) loads the main scene; later completions (fetches after a long pause) do not. The game's
-// first minigame start is then reported once through MainSceneLoaded. The game is found only by
-// names in the game type registry ("Managers.MiniGameSystemManager" and its static event
-// "MiniGameStarted"); without a minigame host, a start tracker made in the main scene reports
-// the main scene's first frame instead.
+// Created: starts the country lookup (its requests hosted here) and attribution, then after one
+// frame starts the root's services and remote configuration. The first completion of the
+// start-up fetch (success, failure or deadline alike) loads the main scene; later completions
+// (fetches after a long pause) do not. The game's first minigame start is then reported once
+// through MainSceneLoaded. The game is found only by names in the game type registry
+// ("Managers.MiniGameSystemManager" and its static event "MiniGameStarted"); without a
+// minigame host, a start tracker made in the main scene reports the main scene's first frame
+// instead.
 //
 // A boot scene without a services root can't start the services: that is logged as an error
 // and the main scene is loaded all the same, so the game still runs.

@@ -7,6 +7,7 @@
 #include "engine/core/utc_clock.h"
 #include "engine/core/world.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/routine/routine.h"
 #include "engine/testing/expect_error.h"
 #include "sdk/attribution/attribution.h"
 #include "sdk/records/service_records.h"
@@ -14,8 +15,10 @@
 #include "services/attribution/ios_att_conversion_manager.h"
 #include "services/boot/bramblecast.h"
 #include "services/boot/game_type_registry.h"
+#include "services/location/ip_location.h"
 #include "services/remoteconfig/rc_manager.h"
 #include "services/testing/boot_fixture.h"
+#include "services/testing/fake_http_client.h"
 
 namespace {
 
@@ -44,6 +47,26 @@ TEST_F(BramblecastInitializerTest, ServicesStartAfterOneFrameAndTheFirstFetchCom
     RCManager::FetchingCompleted.Raise(true);
     world.StepFrames(3);
     EXPECT_EQ(mainBuilds, 1);
+}
+
+TEST_F(BramblecastInitializerTest, TheCountryLookupStartsFirstAndRunsOnTheInitializerPastTheBoot) {
+    namespace loc = Vantorix::Bramblecast::IPLocation;
+    services::testing::FakeHttpClient http;
+    loc::IPLocation::Settings().hosts = {"http://country.test"};
+    StandInMiniGameHost();
+    LoadBoot();
+    ASSERT_EQ(http.sent.size(), 1u);
+    EXPECT_EQ(http.sent[0].request.url, "http://country.test/v2/free/self/countryCode");
+    EXPECT_FALSE(Bramblecast::Initialized());
+    auto* initializer =
+        engine::GameObject::Find("BramblecastInitializer")->GetComponent<BramblecastInitializer>();
+    auto& routines = world.world().GetSystem<engine::RoutineScheduler>();
+    world.StepFrames(2);
+    ASSERT_EQ(world.world().activeScene()->name(), "main");
+    EXPECT_EQ(routines.RunningCount(initializer), 1) << "the request waits on the initializer";
+    http.Answer(services::testing::Reply("TR"));
+    world.StepFrame();
+    EXPECT_EQ(loc::IPLocation::Data().Country, "TR");
 }
 
 TEST_F(BramblecastInitializerTest, AttributionStartsBeforeTheRootWithTheAuthoredTokens) {

@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/expect_error.h"
+#include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/bramblecast_utility_manager.h"
@@ -13,6 +14,7 @@
 #include "services/boot/editor_retrieved_data.h"
 #include "services/boot/firebase_auth_manager.h"
 #include "services/boot/notification_manager.h"
+#include "services/location/ip_location.h"
 #include "services/testing/boot_fixture.h"
 #include "services/testing/recording_services.h"
 
@@ -25,10 +27,11 @@ class BramblecastTest : public BootFixture {};
 TEST_F(BramblecastTest, InitializeRunsItsStepsInOrderAndEnablesTheProductionHub) {
     LoadBoot();
     world.StepFrame();
-    EXPECT_EQ(Bramblecast::InitializeSteps(),
-              (std::vector<std::string>{
-                  "InGameAnalyticsProvider", "Rename", "ConversionValuesManager", "RoutineHosts",
-                  "AnalyticManager", "FirebaseAuthManager", "NotificationManager", "Initialized"}));
+    EXPECT_EQ(
+        Bramblecast::InitializeSteps(),
+        (std::vector<std::string>{"InGameAnalyticsProvider", "Rename", "ConversionValuesManager",
+                                  "RoutineHosts", "AnalyticManager", "FirebaseAuthManager",
+                                  "NotificationManager", "IPLocation", "Initialized"}));
     EXPECT_TRUE(InGameAnalyticsProvider::IsInitialized());
     auto* hub = dynamic_cast<AnalyticManager*>(&Bramblecast::AnalyticManager());
     ASSERT_NE(hub, nullptr) << "the production hub stands in by default";
@@ -129,5 +132,37 @@ TEST_F(BramblecastTest, PauseAndResumeReachTheHubBeforeTheSignal) {
               (std::vector<std::string>{"paused after hub saw 1", "resumed after hub saw 2"}));
     EXPECT_EQ(recording.analytics().pauses, (std::vector<bool>{true, false}));
 }
+
+// The country comes from an impression here: the authored services have no hosts, so the lookup
+// has already failed when the boot scene is built.
+void TrackImpression(const std::string& country) {
+    sdk::ImpressionData data;
+    data.country = country;
+    sdk::Mediation::Events().OnImpressionTrackedEvent.Raise("unit", data);
+}
+
+class BramblecastCountryTest : public BootFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BramblecastCountryTest, TheCountryIsReportedOnceWhetherItCameBeforeInitializeOrAfter) {
+    namespace loc = Vantorix::Bramblecast::IPLocation;
+    const bool before = GetParam();
+    services::testing::RecordingServices recording;
+    LoadBoot();
+    ASSERT_EQ(loc::IPLocation::Data().Status, loc::StatusType::Failed);
+    if (before) TrackImpression("TR");
+    world.StepFrame();
+    ASSERT_TRUE(Bramblecast::Initialized());
+    EXPECT_EQ(recording.analytics().Count("CountryObtained"), before ? 1 : 0);
+    if (!before) TrackImpression("TR");
+    // A later report of the lookup does not send it again.
+    loc::IPLocation::LocationObtained().Raise(loc::IPLocation::Data());
+    world.StepFrames(2);
+    ASSERT_EQ(recording.analytics().Count("CountryObtained"), 1);
+    const auto* sent = recording.analytics().Last("CountryObtained");
+    ASSERT_TRUE(sent->parameters);
+    EXPECT_EQ(*sent->parameters, (AnalyticParameters{{"CountryCode", "TR"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeOrAfter, BramblecastCountryTest, ::testing::Bool());
 
 }  // namespace

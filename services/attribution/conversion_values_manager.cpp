@@ -12,6 +12,7 @@
 #include "services/analytics/firebase_user_properties.h"
 #include "services/boot/bramblecast_logger.h"
 #include "services/boot/firestore_manager.h"
+#include "services/location/ip_location.h"
 
 namespace BIToBCOverFirestore {
 namespace {
@@ -64,7 +65,7 @@ constexpr std::array<const char*, ConversionValuesManager::kTierCount> kTierCoun
 
 // The country lookup's current country; "-" (not fetched, no tier) until the lookup reports.
 std::string LookedUpCountryCode() {
-    return "-";
+    return Vantorix::Bramblecast::IPLocation::IPLocation::Data().Country;
 }
 
 std::optional<float> ReadFloat(std::string_view text) {

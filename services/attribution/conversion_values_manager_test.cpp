@@ -6,7 +6,10 @@
 #include "engine/testing/comma_decimal_locale.h"
 #include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
+#include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
+#include "services/boot/routine_host.h"
+#include "services/location/ip_location.h"
 #include "services/testing/recording_services.h"
 
 namespace {
@@ -180,6 +183,24 @@ TEST_F(ConversionValuesManagerTest, AReceivedTableReplacesADifferentMappingForAT
     PlayerPrefs::SetString(key, "0|2.25|4.5");
     next.FetchConversionMapping("AT");
     EXPECT_EQ(next.mapping().MappingValues, (Floats{0, 2.25f, 4.5f}));
+}
+
+TEST_F(ConversionValuesManagerTest, AReceivedTableIsFiledUnderTheCountryTheLookupObtained) {
+    namespace loc = Vantorix::Bramblecast::IPLocation;
+    manager.FetchConversionMapping("GB");
+    const ConversionValuesManager::Document received =
+        std::map<std::string, double>{{"cv_0", 0}, {"cv_1", 3}};
+    manager.OnValuesReceived(received);
+    EXPECT_EQ(manager.mapping().MappingValues, Tier(4)) << "no country yet: no tier";
+
+    // The lookup has no service hosts here; the first impression brings the country.
+    loc::IPLocation::FetchCountry(tw.MakeWith<RoutineHost>("Host"));
+    sdk::ImpressionData impression;
+    impression.country = "GB";
+    sdk::Mediation::Events().OnImpressionTrackedEvent.Raise("unit", impression);
+    manager.OnValuesReceived(received);
+    EXPECT_EQ(manager.mapping().MappingValues, (Floats{0, 3}));
+    EXPECT_EQ(PlayerPrefs::GetString(ConversionValuesManager::OverwrittenTierKey(4)), "0|3");
 }
 
 TEST_F(ConversionValuesManagerTest, AMissingDocumentChangesNothing) {

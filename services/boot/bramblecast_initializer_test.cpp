@@ -10,6 +10,7 @@
 #include "engine/routine/routine.h"
 #include "engine/testing/expect_error.h"
 #include "sdk/attribution/attribution.h"
+#include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
 #include "services/attribution/app_tracking_manager.h"
 #include "services/attribution/ios_att_conversion_manager.h"
@@ -53,6 +54,8 @@ TEST_F(BramblecastInitializerTest, TheCountryLookupStartsFirstAndRunsOnTheInitia
     namespace loc = Vantorix::Bramblecast::IPLocation;
     services::testing::FakeHttpClient http;
     loc::IPLocation::Settings().hosts = {"http://country.test"};
+    // No ad impression brings a country first.
+    sdk::Mediation::Settings().defaultUnit.impressionAt = "never";
     StandInMiniGameHost();
     LoadBoot();
     ASSERT_EQ(http.sent.size(), 1u);

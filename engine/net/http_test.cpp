@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -313,6 +315,73 @@ TEST_F(HttpTest, ShutdownWithAHangingRequestReturnsWithinASecond) {
     auto r = Fetch(Get(server.Url("/hello")));
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->ok());
+}
+
+TEST_F(HttpTest, RequestsOfAWorldThatWentAwayNeverCallBack) {
+    bool called = false;
+    {
+        World gone;
+        gone.MakeCurrent();
+        Http().Send(Get(server.Url("/hang"), 0.2, 0.3),
+                    [&called](const HttpResult&) { called = true; });
+        Http().Send(Get(server.Url("/hello")), [&called](const HttpResult&) { called = true; });
+    }
+    world.world().MakeCurrent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto r = Fetch(Get(server.Url("/hello")));
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->ok());
+    EXPECT_FALSE(called);
+}
+
+// A TLS server whose certificate no authority signed: the client must refuse to talk to it.
+TEST(HttpCertificates, ASelfSignedServerIsNotTrusted) {
+    testing::TestWorld world;
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    ASSERT_NE(key, nullptr);
+    X509* cert = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    ASSERT_GT(X509_sign(cert, key, EVP_sha256()), 0);
+    httplib::SSLServer server(cert, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hello", "text/plain");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&server] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    // The server itself answers a client that skips the check.
+    httplib::SSLClient unchecked("127.0.0.1", port);
+    unchecked.enable_server_certificate_verification(false);
+    auto direct = unchecked.Get("/hello");
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->body, "hello");
+
+    std::optional<HttpResult> got;
+    Http().Send(Get("https://127.0.0.1:" + std::to_string(port) + "/hello", 1, 2),
+                [&got](const HttpResult& r) { got = r; });
+    auto start = Clock::now();
+    while (!got && SecondsSince(start) < 3) {
+        world.StepFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->status, Status::Failed);
+    EXPECT_EQ(got->body, "");
+    EXPECT_NE(got->error.find("certificate"), std::string::npos) << got->error;
+    server.stop();
+    serving.join();
+    ShutdownHttp();
 }
 
 class FakeClient final : public IHttpClient {

@@ -12,6 +12,7 @@
 #include "app/frame_pacer.h"
 #include "app/options.h"
 #include "app/presentation.h"
+#include "core/game/game_config.h"
 #include "core/util/random.h"
 #include "engine/audio/audio.h"
 #include "engine/content/content.h"
@@ -111,6 +112,16 @@ void TracePrefsWrites(const std::string& file) {
     engine::PlayerPrefs::Store().set_write_observer(std::move(observer));
 }
 
+// The game keeps an order set before its start-up in place of the built-in one.
+bool UseLevelOrder(const std::vector<std::string>& codes) {
+    std::string text;
+    for (const std::string& code : codes) text += (text.empty() ? "\"" : "\",\"") + code;
+    GameConfig::LevelOrderParser(text + "\"");
+    if (GameConfig::LevelOrder().size() == codes.size()) return true;
+    std::fprintf(stderr, "app: --level-order: not a list of level codes\n");
+    return false;
+}
+
 int RunHeadless(const app::Options& o, engine::World& world) {
     long frames = o.frames ? *o.frames : -1;
     double seconds = o.seconds ? *o.seconds : (o.frames ? -1.0 : 5.0);
@@ -173,6 +184,7 @@ int main(int argc, char** argv) {
     if (!options->serviceSettings.empty()) sdk::ServiceSettings::LoadFile(options->serviceSettings);
     if (const char* trace = std::getenv("BRAMBLE_PREFS_TRACE"); trace && *trace)
         TracePrefsWrites(trace);
+    if (!options->levelOrder.empty() && !UseLevelOrder(options->levelOrder)) return 2;
     engine::World world;
     // Every run plays differently unless asked to repeat one; the seed is logged for that.
     const uint32_t seed = options->seed ? *options->seed : ClockSeed();

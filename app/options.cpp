@@ -110,6 +110,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!file("an input script", o.input)) return std::nullopt;
         } else if (a == "--service-settings") {
             if (!file("a service settings file", o.serviceSettings)) return std::nullopt;
+        } else if (a == "--level-order") {
+            auto v = value("level codes separated by commas");
+            if (!v) return std::nullopt;
+            o.levelOrder.clear();
+            size_t from = 0;
+            while (true) {
+                const size_t comma = v->find(',', from);
+                o.levelOrder.push_back(
+                    v->substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
         } else if (a == "--check-content") {
             auto v = value("a content folder");
             if (!v) return std::nullopt;
@@ -150,6 +162,8 @@ Starts the game in a window. Options:
   --service-settings FILE
                         script the outside-service stand-ins (outcomes, delays) from a JSON
                         file with a section per stand-in; bad keys are reported and skipped
+  --level-order CODES   play these levels in this order, e.g. Ba,Bb,Bc, in place of the
+                        built-in order (a code that is no level is reported and exits with 2)
   --print-prefs         print the stored preferences of the data folder as key=value and exit;
                         reads only: a damaged store is reported, never moved or changed
   --check-content DIR   load every content file under DIR, report all problems, exit non-zero

@@ -22,7 +22,8 @@ struct Options {
     std::string scene;      // a scene file to run instead of the game's boot scene
     std::string screenshot;
     std::string input;
-    std::string serviceSettings;  // a JSON file scripting the outside-service stand-ins
+    std::string serviceSettings;          // a JSON file scripting the outside-service stand-ins
+    std::vector<std::string> levelOrder;  // level codes to play in place of the built-in order
     std::string checkContent;
     std::optional<uint32_t> seed;  // none: taken from the clock at start-up
     bool printPrefs = false;

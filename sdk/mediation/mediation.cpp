@@ -245,8 +245,8 @@ bool OpenScreen(Format format, const std::string& id, bool reward, const Mediati
     ad->Open(rewarded ? "Rewarded video" : "Interstitial", id,
              rewarded ? kRewardCountdownSeconds : 0.f,
              [format, id, reward, paid](bool countedDown) {
-                 // Once the finger that closed it is off the screen: the game never sees the
-                 // touches on an ad's own screen.
+                 // Once the finger that closed it is off the screen: what the game does on
+                 // the close then finds no press on a screen that is already gone.
                  Deliver(Delay::Frames(2), [format, id, reward, paid, countedDown] {
                      if (Holder()) Finish(format, id, reward && countedDown, paid);
                  });

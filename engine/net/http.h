@@ -42,7 +42,8 @@ using HttpCompletion = std::function<void(const HttpResult&)>;
 class IHttpClient {
 public:
     virtual ~IHttpClient() = default;
-    // Returns an id for Cancel; the completion runs on the main thread.
+    // Returns an id for Cancel; the completion runs on the main thread. Send and Cancel are
+    // called on the main thread; a Send while no world runs is dropped with an error.
     virtual RequestId Send(HttpRequest request, HttpCompletion done) = 0;
     // The completion of `id` will not run, whether the request is running, finished with its
     // completion still queued, or unknown.
@@ -58,7 +59,8 @@ IHttpClient& Http();
 void SetHttpClient(IHttpClient* client);
 
 // Cancels what is still running and waits at most about `limitSeconds` for the workers to end;
-// called when the application quits.
+// called when the application quits. No completion sent before it runs; a later Send starts
+// the client again.
 void ShutdownHttp(double limitSeconds = 1.0);
 
 }  // namespace engine::net

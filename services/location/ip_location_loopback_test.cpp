@@ -129,6 +129,26 @@ TEST_F(IPLocationLoopbackTest, TheFirstServicesPlainTextEndsTheLookup) {
     for (int i = 2; i <= 7; ++i) EXPECT_EQ(server.Hits(i), 0) << "service " << i;
 }
 
+TEST_F(IPLocationLoopbackTest, AReplyWithoutTheServicesFieldMovesOnToTheNext) {
+    server.Set(1, {200, "\n"});
+    server.Set(2, {200, R"({"country_code": "DE"})"});
+    server.Set(3, {200, R"({"country_code": "DE"})"});
+    IPLocation::FetchCountry(host);
+    ASSERT_TRUE(StepUntil(Ended));
+    EXPECT_EQ(IPLocation::Data(), (IPLocationData{StatusType::Obtained, "DE"}));
+    EXPECT_EQ(server.Hits(3), 1);
+    EXPECT_EQ(server.Hits(4), 0);
+}
+
+TEST_F(IPLocationLoopbackTest, AllSevenFailingLeavesNoCountryAndRaisesNothing) {
+    for (int i = 1; i <= 7; ++i) server.Set(i, {200, i == 1 ? "TUR" : R"({"country": null})"});
+    IPLocation::FetchCountry(host);
+    ASSERT_TRUE(StepUntil(Ended));
+    EXPECT_EQ(IPLocation::Data(), (IPLocationData{StatusType::Failed, "-"}));
+    EXPECT_EQ(obtained, 0);
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(server.Hits(i), 1) << "service " << i;
+}
+
 TEST_F(IPLocationLoopbackTest, EachFailureKindFailsOverToTheNextService) {
     IPLocation::Settings().hosts[0] = LoopbackServices::Refusing();
     server.Set(2, {500, "oops"});

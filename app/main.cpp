@@ -27,6 +27,7 @@
 #include "sdk/core/service_settings.h"
 #include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
+#include "sdk/remoteconfig/remote_config.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
 
     engine::PlayerPrefs::Open(dataDir + "/prefs.db");
     sdk::ServiceRecords::SetDirectory(dataDir + "/service-records");
+    sdk::RemoteConfig::SetDataDirectory(dataDir);
     // A person plays here, so the ads are placeholder screens to watch and close; a settings
     // file may still turn them off and script the shows.
     sdk::Mediation::Settings().screens = true;

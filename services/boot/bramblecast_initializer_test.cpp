@@ -35,10 +35,14 @@ TEST_F(BramblecastInitializerTest, ServicesStartAfterOneFrameAndTheFirstFetchCom
     EXPECT_EQ(RCManager::FetchingCompleted.Count(), 0);
     world.StepFrame();
     EXPECT_TRUE(Bramblecast::Initialized());
-    EXPECT_EQ(RCManager::FetchingCompleted.Count(), 1);
+    // The initializer's handler, and the remote configuration's own completion flag.
+    EXPECT_EQ(RCManager::FetchingCompleted.Count(), 2);
     EXPECT_EQ(mainBuilds, 0);
-    world.StepFrame();  // the stand-in fetch completes, as failed
+    // Without an endpoint the fetch and its retries fail frame by frame, well before the
+    // deadline.
+    EXPECT_LT(StepUntilMainBuilt(), 60);
     EXPECT_EQ(mainBuilds, 1);
+    EXPECT_EQ(RCManager::FetchingCompleted.Count(), 1) << "the initializer stayed subscribed";
     EXPECT_EQ(world.world().activeScene()->name(), "main");
     // The services and the initializer moved out of the boot scene with their parent.
     EXPECT_NE(Bramblecast::Stored(), nullptr);
@@ -86,10 +90,7 @@ TEST_F(BramblecastInitializerTest, AttributionStartsBeforeTheRootWithTheAuthored
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->transform()->parent(), Bramblecast::Stored()->transform());
 
-    for (int i = 0; i < 5; ++i) {
-        world.StepFrame();
-        sdk::JoinWorkers();
-    }
+    StepUntilMainBuilt();
     EXPECT_EQ(mainBuilds, 1);
     EXPECT_TRUE(manager.isInitilized());
     EXPECT_NE(engine::GameObject::Find(AppTrackingManager::kServiceObjectName), nullptr)
@@ -101,7 +102,7 @@ TEST_F(BramblecastInitializerTest, TheFirstMiniGameStartIsReportedOnceAndLateHan
     LoadBoot();
     int early = 0, late = 0;
     BramblecastInitializer::AddMainSceneLoaded([&] { ++early; });
-    world.StepFrames(5);
+    StepUntilMainBuilt();
     EXPECT_EQ(mainBuilds, 1);
     EXPECT_FALSE(BramblecastInitializer::IsMainSceneLoaded()) << "the main scene alone is not it";
     RaiseMiniGameStarted(7);
@@ -117,7 +118,7 @@ TEST_F(BramblecastInitializerTest, TheFirstMiniGameStartIsReportedOnceAndLateHan
 TEST_F(BramblecastInitializerTest, BootObjectsGoOnePhysicsStepAfterTheFirstMiniGameStart) {
     StandInMiniGameHost();
     LoadBoot();
-    world.StepFrames(5);
+    StepUntilMainBuilt();
     ASSERT_EQ(mainBuilds, 1);
     engine::Ref<engine::GameObject> placeholder(engine::GameObject::Find("BootPlaceholder"));
     ASSERT_TRUE(placeholder) << "it outlives the main scene's load";
@@ -139,7 +140,7 @@ TEST_F(BramblecastInitializerTest,
     LoadBoot();
     int reported = 0;
     BramblecastInitializer::AddMainSceneLoaded([&] { ++reported; });
-    world.StepFrames(2);  // the fetch completes; main loads at the end of this frame
+    StepUntilMainBuilt();  // main loads at the end of the frame the fetch completes in
     ASSERT_EQ(mainBuilds, 1);
     EXPECT_NE(engine::GameObject::Find("StartTracker"), nullptr);
     EXPECT_EQ(reported, 0);

@@ -1,6 +1,7 @@
 #include "services/testing/boot_fixture.h"
 
 #include "engine/content/content.h"
+#include "sdk/core/delivery.h"
 #include "services/boot/game_type_registry.h"
 
 namespace services::testing {
@@ -10,16 +11,18 @@ constexpr const char* kHost = "Managers.MiniGameSystemManager";
 }  // namespace
 
 BootFixture::BootFixture() {
-    world.world().SetSceneSource(
-        {[](const std::string& name) { return name == "boot" || name == "main" || name == "other"; },
-         [this](const std::string& name) {
-             if (name == "boot") return engine::Content::LoadSceneFile("scenes/boot.json");
-             if (name == "main") {
-                 ++mainBuilds;
-                 if (buildMain) buildMain();
-             }
-             return true;
-         }});
+    world.world().SetSceneSource({[](const std::string& name) {
+                                      return name == "boot" || name == "main" || name == "other";
+                                  },
+                                  [this](const std::string& name) {
+                                      if (name == "boot")
+                                          return engine::Content::LoadSceneFile("scenes/boot.json");
+                                      if (name == "main") {
+                                          ++mainBuilds;
+                                          if (buildMain) buildMain();
+                                      }
+                                      return true;
+                                  }});
 }
 
 BootFixture::~BootFixture() {
@@ -45,6 +48,18 @@ void BootFixture::StandInMiniGameHost() {
             [](engine::EventToken token) { return s_miniGameStarted.Remove(token); }});
 }
 
-void BootFixture::RaiseMiniGameStarted(int kind) { s_miniGameStarted.Raise(kind); }
+void BootFixture::RaiseMiniGameStarted(int kind) {
+    s_miniGameStarted.Raise(kind);
+}
+
+int BootFixture::StepUntilMainBuilt(int maxFrames) {
+    int frames = 0;
+    while (mainBuilds == 0 && frames < maxFrames) {
+        world.StepFrame();
+        sdk::JoinWorkers();
+        ++frames;
+    }
+    return frames;
+}
 
 }  // namespace services::testing

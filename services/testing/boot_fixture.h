@@ -23,6 +23,9 @@ protected:
     // end.
     void StandInMiniGameHost();
     void RaiseMiniGameStarted(int kind = 0);
+    // Steps frames, letting the stand-ins' worker answers in after each, until "main" has been
+    // built or `maxFrames` have passed; the frames stepped.
+    int StepUntilMainBuilt(int maxFrames = 600);
 
     engine::testing::TestWorld world;
     int mainBuilds = 0;

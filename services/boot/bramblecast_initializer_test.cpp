@@ -68,7 +68,7 @@ TEST_F(BramblecastInitializerTest, TheCountryLookupStartsFirstAndRunsOnTheInitia
     auto* initializer =
         engine::GameObject::Find("BramblecastInitializer")->GetComponent<BramblecastInitializer>();
     auto& routines = world.world().GetSystem<engine::RoutineScheduler>();
-    world.StepFrames(2);
+    StepUntilMainBuilt();
     ASSERT_EQ(world.world().activeScene()->name(), "main");
     EXPECT_EQ(routines.RunningCount(initializer), 1) << "the request waits on the initializer";
     http.Answer(services::testing::Reply("TR"));

@@ -87,7 +87,7 @@ TEST_F(BramblecastTest, TheBootSceneStartsTheProductionAdRoadThroughItsPacingUti
     EXPECT_EQ(pacing->transform()->parent(), root->transform()->parent());
     EXPECT_EQ(pacing->name(), "BramblecastUtilityManager");
 
-    world.StepFrames(5);
+    StepUntilMainBuilt();
     ASSERT_EQ(mainBuilds, 1);
     EXPECT_EQ(BramblecastUtilityManager::Instance(), pacing);
     // The start-up apply started the mediation service; the utility then asked for each format.

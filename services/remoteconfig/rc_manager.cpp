@@ -11,6 +11,7 @@
 #include "services/analytics/bc_analytics_utility.h"
 #include "services/analytics/firebase_user_properties.h"
 #include "services/attribution/app_tracking_manager.h"
+#include "services/attribution/conversion_values_manager.h"
 #include "services/boot/bramblecast.h"
 #include "services/boot/bramblecast_logger.h"
 #include "services/boot/editor_retrieved_data.h"
@@ -49,12 +50,6 @@ int DaysSinceLastLogin() {
     const std::string stored = engine::PlayerPrefs::GetString(RCManager::kLastLoginKey, "");
     const auto last = engine::UtcClock::Parse(stored).value_or(now);
     return static_cast<int>(std::chrono::duration_cast<std::chrono::days>(now - last).count());
-}
-
-// This platform has nothing to do with the tracking status; the call is kept so the manager's
-// wiring stays as it is where it matters.
-void PassVXIToConversionValues(int vxi) {
-    (void)vxi;
 }
 
 void AppendUtf8(std::string& out, uint32_t c) {
@@ -210,7 +205,7 @@ void RCManager::SetVXI(const std::string& id) {
     AppAttributes& a = _clientSetup.appAttributes;
     a.VXI = !id.empty() && id != kNoAdvertisingId ? 1 : 0;
     FirebaseUserProperties::SetBC_VXI(a.VXI);
-    PassVXIToConversionValues(a.VXI);
+    Bramblecast::ConversionValuesManager().UpdateUserTrackingStatus(a.VXI);
 }
 
 void RCManager::OnAdvertisingId(const std::shared_ptr<AttributeRequest>& request,

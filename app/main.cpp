@@ -24,6 +24,7 @@
 #include "engine/physics/pointer_raycaster.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_store.h"
+#include "sdk/core/delivery.h"
 #include "sdk/core/service_settings.h"
 #include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
@@ -133,7 +134,13 @@ int RunHeadless(const app::Options& o, engine::World& world) {
         if (seconds >= 0 && world.time().unscaledTime >= seconds - 1e-9) break;
         world.Tick(o.dt);
         ++n;
-        if (o.realtime) pacer.WaitForFrame(n);
+        if (o.realtime)
+            pacer.WaitForFrame(n);
+        else
+            // The fixed-step clock outruns the wall clock here, so a stand-in's answer from its
+            // own thread is let in before the next frame, as it would be on a device, instead
+            // of landing seconds of game time late (past the boot's deadline).
+            sdk::JoinWorkers();
     }
     engine::Log::Info("headless run: {} frames, {:.2f} s", n, world.time().unscaledTime);
     return 0;

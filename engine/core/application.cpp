@@ -22,6 +22,13 @@ void Application::SetPaused(bool paused) {
     PauseChanged.Raise(paused);
 }
 
-bool Application::isPaused() { return s_paused; }
+bool Application::isPaused() {
+    return s_paused;
+}
+
+const std::string& Application::version() {
+    static const std::string v = "1.0";
+    return v;
+}
 
 }  // namespace engine

@@ -7,12 +7,19 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "services/ads/i_ad_manager.h"
 #include "services/ads/mo_pub_ad_manager_config.h"
+#include "services/analytics/analytic_parameters.h"
+#include "services/analytics/bc_analytics_utility.h"
+#include "services/analytics/firebase_user_properties.h"
+#include "services/attribution/bc_app_tracking_analytic_utility.h"
 #include "services/boot/bramblecast.h"
+#include "services/location/ip_location.h"
 #include "services/remoteconfig/abtr_config_utilities.h"
 #include "services/remoteconfig/rc_default_values.h"
+#include "services/remoteconfig/rc_manager.h"
 
 namespace {
 
@@ -66,6 +73,25 @@ void ReplaceFirstUnit(std::vector<AdInfo>& units, const RCConfiguration* inUse,
     units[0] = AdInfo{units[0].name, id};
 }
 
+// Which configuration the run now uses, against the one the service had cached.
+void ReportAppliedConfiguration() {
+    const std::string inCache = RCManager::InCacheConfigId();
+    const std::string applied = RCManager::UsingConfigId();
+    FirebaseUserProperties::SetBC_ConfigInCache(inCache);
+    FirebaseUserProperties::SetBC_ConfigApplied(applied);
+    BC_AnalyticsUtility::SendEventWithParameters(
+        "ConfigTag",
+        AnalyticParameters{
+            {"InCacheConfig", inCache},
+            {"AppliedConfig", applied},
+            {"CountryCode", Vantorix::Bramblecast::IPLocation::IPLocation::Data().Country}},
+        false, false);
+    BC_AppTrackingAnalyticUtility::SendAppTrackingAnalyticEvent(
+        BC_AppTrackingAnalyticUtility::Config().RemoteConfigToken, false,
+        BC_AppTrackingAnalyticUtility::Pairs{{"CT", applied},
+                                             {"AV", engine::Application::version()}});
+}
+
 }  // namespace
 
 RCClientSetup::RCClientSetup(std::string currentConfigId, int daysPassedFromLastLogin,
@@ -99,9 +125,8 @@ void RCClientSetup::ApplyConfiguration(bool isStartupApply, const RCConfiguratio
     ads.SetRewardedVideoParameters(rewardedGaps);
     ads.SetMopubStatus(ReadBool(inUse, "IsMopubEnabled", RCDefaultValues::IsMopubEnabled()));
 
-    // The applied configuration's report belongs to the applies after a fetch, which come with
-    // the fetching manager.
-    (void)isStartupApply;
+    // The start-up apply has nothing fetched to report yet.
+    if (!isStartupApply) ReportAppliedConfiguration();
 
     ads.Restart();
 }

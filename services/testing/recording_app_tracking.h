@@ -13,12 +13,17 @@ public:
     void Initialize(const AppTrackingManagerConfig&) override {}
     void TrackUCS(bool) override {}
     void TrackEvent(const std::string&, const AppTrackingParameters&, bool) override {}
-    void TrackEvent(const AppTrackingEvent& e, bool) override { events.push_back(e); }
+    void TrackEvent(const AppTrackingEvent& e, bool withGameProgressTracing) override {
+        events.push_back(e);
+        traced.push_back(withGameProgressTracing);
+    }
     std::string GetInterstitialEventId() override { return "int"; }
     std::string GetRewardedEventId() override { return "rew"; }
     std::string GetInterstitialOpportunityEventId() override { return "int-opp"; }
     std::string GetRewardedOpportunityEventId() override { return "rew-opp"; }
     std::vector<AppTrackingEvent> events;
+    // Whether each event was to carry the game's progress.
+    std::vector<bool> traced;
 };
 
 }  // namespace services::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -314,6 +315,22 @@ TEST_F(LifecycleTest, WorkPostedFromAnotherThreadRunsOnTheNextFrame) {
     EXPECT_EQ(ran, 0);
     w.StepFrame();
     EXPECT_EQ(ran, 1);
+}
+
+// A thread that posts while worlds come and go reaches a live world or none, never one whose end
+// has begun freeing it (the sanitizer builds see the difference).
+TEST(MainThreadPostTest, PostsRacingTheEndOfTheirWorldReachALiveWorldOrNone) {
+    testing::ErrorWatch quiet;  // posts between two worlds are dropped with an error line
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+        while (!stop.load()) MainThread::Post([] {});
+    });
+    for (int i = 0; i < 200; ++i) {
+        testing::TestWorld world;
+        world.StepFrame();
+    }
+    stop.store(true);
+    poster.join();
 }
 
 TEST_F(LifecycleTest, LayerOutsideRangeIsRefused) {

@@ -10,6 +10,9 @@ namespace engine {
 namespace {
 
 std::atomic<World*> g_current{nullptr};
+// Held by MainThread::Post from reading the current world to handing it the work, and by a world's
+// end once it is no longer current, so a post from another thread never reaches a freed world.
+std::mutex g_postGate;
 
 // Game callbacks never unwind into the frame loop: a throw is logged and the frame goes on.
 template <typename F>
@@ -44,13 +47,21 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
-int Scene::RootIndexOf(const Transform* t) const { return std::max(0, roots_.IndexOf(t)); }
+int Scene::RootIndexOf(const Transform* t) const {
+    return std::max(0, roots_.IndexOf(t));
+}
 
-void Scene::MoveRoot(Transform* t, int index) { roots_.Move(t, index); }
+void Scene::MoveRoot(Transform* t, int index) {
+    roots_.Move(t, index);
+}
 
-void Scene::AddRoot(Transform* t) { roots_.Add(t); }
+void Scene::AddRoot(Transform* t) {
+    roots_.Add(t);
+}
 
-void Scene::RemoveRoot(Transform* t) { roots_.Remove(t); }
+void Scene::RemoveRoot(Transform* t) {
+    roots_.Remove(t);
+}
 
 // ---------------------------------------------------------------------------------------- World
 
@@ -76,11 +87,16 @@ World::~World() {
     objects_.clear();
     systems_.clear();
     systemIndex_.clear();
+    std::lock_guard gate(g_postGate);
     g_current.store(previous == this ? nullptr : previous);
 }
 
-World* World::Current() { return g_current.load(); }
-void World::MakeCurrent() { g_current.store(this); }
+World* World::Current() {
+    return g_current.load();
+}
+void World::MakeCurrent() {
+    g_current.store(this);
+}
 
 std::vector<Scene*> World::loadedScenes() {
     std::vector<Scene*> out;
@@ -276,10 +292,17 @@ void World::RunUpdaters(Phase p) {
         Behaviour* b = updaters_[i];
         if (!b || !b->started_) continue;
         switch (p) {
-            case Phase::FixedUpdate: Guard("FixedUpdate", b, [&] { b->FixedUpdate(); }); break;
-            case Phase::Update: Guard("Update", b, [&] { b->Update(); }); break;
-            case Phase::LateUpdate: Guard("LateUpdate", b, [&] { b->LateUpdate(); }); break;
-            default: break;
+            case Phase::FixedUpdate:
+                Guard("FixedUpdate", b, [&] { b->FixedUpdate(); });
+                break;
+            case Phase::Update:
+                Guard("Update", b, [&] { b->Update(); });
+                break;
+            case Phase::LateUpdate:
+                Guard("LateUpdate", b, [&] { b->LateUpdate(); });
+                break;
+            default:
+                break;
         }
     }
     --iterating_;
@@ -311,7 +334,8 @@ void World::Destroy(Object* target, float delay) {
         go->destroyRequested_ = true;
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("Can't destroy the Transform of '{}'; destroy the object instead", c->name());
+            Log::Error("Can't destroy the Transform of '{}'; destroy the object instead",
+                       c->name());
             return;
         }
         c->destroyRequested_ = true;
@@ -325,7 +349,8 @@ void World::DestroyImmediate(Object* target) {
         DestroyObjectNow(go);
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("Can't destroy the Transform of '{}'; destroy the object instead", c->name());
+            Log::Error("Can't destroy the Transform of '{}'; destroy the object instead",
+                       c->name());
             return;
         }
         DestroyComponentNow(c);
@@ -637,6 +662,7 @@ void DontDestroyOnLoad(GameObject* go) {
 
 namespace MainThread {
 void Post(std::function<void()> work) {
+    std::lock_guard gate(g_postGate);
     World* w = World::Current();
     if (!w) {
         Log::Error("MainThread::Post with no running world; work dropped");

@@ -30,6 +30,7 @@
 #include "services/boot/notification_manager.h"
 #include "services/boot/offline_rating_system.h"
 #include "services/boot/routine_host.h"
+#include "services/boot/session_counter.h"
 #include "services/location/ip_location.h"
 #include "services/remoteconfig/rc_manager.h"
 #include "services/store/rating_system_config.h"
@@ -257,7 +258,7 @@ void Bramblecast::Start() {
 engine::Routine Bramblecast::StartRoutine() {
     S().started = true;
     co_await engine::WaitUntil([] { return Bramblecast::Initialized(); });
-    // The session counter counts the start-up session here once it exists.
+    SessionCounter::Start();
     _startUpSessionChange = false;
 }
 
@@ -278,7 +279,11 @@ void Bramblecast::Initialize() {
     _crosspromoRoutineRunner = engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
     _mopubRoutineRunner = engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
     step("RoutineHosts");
-    // Rating, consent, session counting, the tracking-pixel page and deep links join here.
+    // Rating and consent join before the session counter, the tracking-pixel page and deep links
+    // after it.
+    SessionCounter::DayCountCalculation();
+    SessionCounter::OnSessionCountChanged().Add(this, &Bramblecast::OnSessionChanged);
+    step("SessionCounter");
     AnalyticManager().Initialize();
     AnalyticManager().EnableAnalytics();
     step("AnalyticManager");
@@ -375,8 +380,8 @@ void Bramblecast::AppStoreClosed() {
 }
 
 void Bramblecast::OnApplicationPause(bool paused) {
-    // The social platform's login flag is kept here on pause, and the session counter told,
-    // once they exist.
+    // The social platform's login flag is kept here on pause once it exists.
+    SessionCounter::HandleApplicationPause(paused);
     AnalyticManager().HandleApplicationPause(paused);
     S().pauseStatusChanged.Raise(paused);
 }

@@ -27,11 +27,11 @@ class BramblecastTest : public BootFixture {};
 TEST_F(BramblecastTest, InitializeRunsItsStepsInOrderAndEnablesTheProductionHub) {
     LoadBoot();
     world.StepFrame();
-    EXPECT_EQ(
-        Bramblecast::InitializeSteps(),
-        (std::vector<std::string>{"InGameAnalyticsProvider", "Rename", "ConversionValuesManager",
-                                  "RoutineHosts", "AnalyticManager", "FirebaseAuthManager",
-                                  "NotificationManager", "IPLocation", "Initialized"}));
+    EXPECT_EQ(Bramblecast::InitializeSteps(),
+              (std::vector<std::string>{"InGameAnalyticsProvider", "Rename",
+                                        "ConversionValuesManager", "RoutineHosts", "SessionCounter",
+                                        "AnalyticManager", "FirebaseAuthManager",
+                                        "NotificationManager", "IPLocation", "Initialized"}));
     EXPECT_TRUE(InGameAnalyticsProvider::IsInitialized());
     auto* hub = dynamic_cast<AnalyticManager*>(&Bramblecast::AnalyticManager());
     ASSERT_NE(hub, nullptr) << "the production hub stands in by default";

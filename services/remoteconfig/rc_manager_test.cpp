@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/core/application.h"
 #include "engine/core/utc_clock.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/testing/test_world.h"
@@ -387,6 +388,35 @@ TEST_F(RCManagerRestartTest, TheNextRunStartsFromTheStoredIdAndTheCachedConfigur
     ASSERT_TRUE(RCManager::CurrentConfig().has_value());
     EXPECT_EQ(RCManager::CurrentConfig()->assignmentId, "assign-1");
     EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), 12) << "the start-up apply used the cache";
+}
+
+}  // namespace
+
+namespace {
+
+// Resumes from a pause of `away` and steps the frames a fetch needs to go out.
+void PauseFor(engine::testing::TestWorld& world, std::chrono::seconds away) {
+    engine::Application::SetPaused(true);
+    engine::UtcClock::Advance(away);
+    engine::Application::SetPaused(false);
+    world.StepFrames(2);
+}
+
+TEST_F(RCManagerTest, OnlyASessionAfterTheStartUpOneFetchesAgain) {
+    BootUntilFetch();
+    http.Reply(200, Reply("cfg-a", 7));
+    StepUntilMainBuilt();
+    ASSERT_EQ(http.requests().size(), 1u) << "the start-up session fetches nothing more";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AppSessionCount"), 1);
+
+    PauseFor(world, std::chrono::seconds(59));
+    EXPECT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AppSessionCount"), 1);
+
+    PauseFor(world, std::chrono::seconds(60));
+    EXPECT_EQ(http.requests().size(), 2u);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AppSessionCount"), 2);
+    EXPECT_EQ(Fetches().size(), 2u);
 }
 
 }  // namespace

@@ -31,4 +31,9 @@ const std::string& Application::version() {
     return v;
 }
 
+const std::string& Application::identifier() {
+    static const std::string id = "org.bramble.game";
+    return id;
+}
+
 }  // namespace engine

@@ -17,6 +17,8 @@ public:
     static Event<bool> PauseChanged;
     // The build's version text, as the store lists it.
     static const std::string& version();
+    // The application's id in the stores (its package name).
+    static const std::string& identifier();
 };
 
 }  // namespace engine

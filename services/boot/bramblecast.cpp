@@ -28,11 +28,11 @@
 #include "services/boot/firestore_manager.h"
 #include "services/boot/i_rating_system.h"
 #include "services/boot/notification_manager.h"
-#include "services/boot/offline_rating_system.h"
 #include "services/boot/routine_host.h"
 #include "services/boot/session_counter.h"
 #include "services/location/ip_location.h"
 #include "services/remoteconfig/rc_manager.h"
+#include "services/store/rating_system.h"
 #include "services/store/rating_system_config.h"
 
 ENGINE_REGISTER_COMPONENT(Bramblecast);
@@ -55,6 +55,8 @@ struct Services {
     std::unique_ptr<NotificationManager> notifications;
     std::unique_ptr<FCMManager> fcm;
     std::unique_ptr<IRatingSystem> rating;
+    // An installed rating service (the test kit's) is kept by Initialize.
+    bool ratingInstalled = false;
     MoPubAdManagerConfig config = Bramblecast::OfflineAdUnits();
 
     engine::Ref<Bramblecast> instance;
@@ -89,7 +91,7 @@ Services& S() {
         s->firebaseAuth = std::make_unique<FirebaseAuthManager>();
         s->notifications = std::make_unique<NotificationManager>();
         s->fcm = std::make_unique<FCMManager>();
-        s->rating = std::make_unique<OfflineRatingSystem>();
+        s->rating = std::make_unique<::RatingSystem>(RatingSystemConfig{});
     }
     return *s;
 }
@@ -149,7 +151,7 @@ FCMManager& Bramblecast::FCMManager() {
 
 IRatingSystem& Bramblecast::RatingSystem() {
     auto& s = S();
-    if (!s.rating) s.rating = std::make_unique<OfflineRatingSystem>();
+    if (!s.rating) s.rating = std::make_unique<::RatingSystem>(RatingSystemConfig{});
     return *s.rating;
 }
 
@@ -173,7 +175,9 @@ void Bramblecast::SetAppTrackingManager(std::unique_ptr<IAppTrackingManager> man
 }
 
 void Bramblecast::SetRatingSystem(std::unique_ptr<IRatingSystem> rating) {
-    S().rating = std::move(rating);
+    auto& s = S();
+    s.ratingInstalled = rating != nullptr;
+    s.rating = std::move(rating);
 }
 
 void Bramblecast::SetMoPubAdManagerConfig(const ::MoPubAdManagerConfig& config) {
@@ -279,7 +283,9 @@ void Bramblecast::Initialize() {
     _crosspromoRoutineRunner = engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
     _mopubRoutineRunner = engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
     step("RoutineHosts");
-    // Rating and consent join before the session counter, the tracking-pixel page and deep links
+    if (!s.ratingInstalled) s.rating = std::make_unique<::RatingSystem>(RatingSystemConfigAsset());
+    step("RatingSystem");
+    // Consent joins here, before the session counter; the tracking-pixel page and deep links
     // after it.
     SessionCounter::DayCountCalculation();
     SessionCounter::OnSessionCountChanged().Add(this, &Bramblecast::OnSessionChanged);

@@ -9,7 +9,7 @@
 // leaves the services alone.
 //
 // Until a service is installed the built-in one stands in (the production ad manager over the
-// mediation stand-in, offline rating, the production analytics hub), so the game runs without
+// mediation stand-in, the rating over the store stand-in, the production analytics hub), so the game runs without
 // any outside service.
 #include <functional>
 #include <memory>

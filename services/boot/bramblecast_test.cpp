@@ -29,8 +29,8 @@ TEST_F(BramblecastTest, InitializeRunsItsStepsInOrderAndEnablesTheProductionHub)
     world.StepFrame();
     EXPECT_EQ(Bramblecast::InitializeSteps(),
               (std::vector<std::string>{"InGameAnalyticsProvider", "Rename",
-                                        "ConversionValuesManager", "RoutineHosts", "SessionCounter",
-                                        "AnalyticManager", "FirebaseAuthManager",
+                                        "ConversionValuesManager", "RoutineHosts", "RatingSystem",
+                                        "SessionCounter", "AnalyticManager", "FirebaseAuthManager",
                                         "NotificationManager", "IPLocation", "Initialized"}));
     EXPECT_TRUE(InGameAnalyticsProvider::IsInitialized());
     auto* hub = dynamic_cast<AnalyticManager*>(&Bramblecast::AnalyticManager());

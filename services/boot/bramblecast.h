@@ -9,8 +9,8 @@
 // leaves the services alone.
 //
 // Until a service is installed the built-in one stands in (the production ad manager over the
-// mediation stand-in, the rating over the store stand-in, the production analytics hub), so the game runs without
-// any outside service.
+// mediation stand-in, the rating over the store stand-in, the production analytics hub), so the
+// game runs without any outside service.
 #include <functional>
 #include <memory>
 #include <string>

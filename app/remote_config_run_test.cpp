@@ -33,8 +33,10 @@ public:
                 bodies_.push_back(request.body);
                 reply = configReply_;
             }
-            // Empty: accept and never answer, until the server stops.
-            while (reply.empty() && !stopping_)
+            // Empty: accept and never answer, until the server stops. An answer takes a little
+            // while, as over a real network, so the country services have answered by then.
+            const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            while ((reply.empty() || std::chrono::steady_clock::now() < due) && !stopping_)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             out.set_content(reply, "application/json");
         });
@@ -144,6 +146,14 @@ TEST_F(RemoteConfigRun, TheFetchedConfigurationIsKeptForTheNextRunWithItsId) {
     for (auto& e : Calls("firebase", "Event"))
         if (e["args"]["name"] == "RC_ResponseTime") reported = true;
     EXPECT_TRUE(reported);
+    // The applied configuration is reported with the country the first service gave.
+    std::vector<Json> tags;
+    for (auto& e : Calls("firebase", "Event"))
+        if (e["args"]["name"] == "ConfigTag") tags.push_back(e["args"]["parameters"]);
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0]["InCacheConfig"], "FirstTime");
+    EXPECT_EQ(tags[0]["AppliedConfig"], "cfg-loop");
+    EXPECT_EQ(tags[0]["CountryCode"], "TR");
     EXPECT_NE(Prefs().find("ABTRC_ConfigID=cfg-loop\n"), std::string::npos);
     // The main scene came after the reply: its first level's load follows the completion.
     double levelAt = -1;

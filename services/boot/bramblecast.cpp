@@ -32,6 +32,7 @@
 #include "services/boot/session_counter.h"
 #include "services/location/ip_location.h"
 #include "services/remoteconfig/rc_manager.h"
+#include "services/social/social_platform_manager.h"
 #include "services/store/rating_system.h"
 #include "services/store/rating_system_config.h"
 
@@ -54,6 +55,7 @@ struct Services {
     std::unique_ptr<FirebaseAuthManager> firebaseAuth;
     std::unique_ptr<NotificationManager> notifications;
     std::unique_ptr<FCMManager> fcm;
+    std::unique_ptr<ISocialPlatformManager> social;
     std::unique_ptr<IRatingSystem> rating;
     // An installed rating service (the test kit's) is kept by Initialize.
     bool ratingInstalled = false;
@@ -91,6 +93,7 @@ Services& S() {
         s->firebaseAuth = std::make_unique<FirebaseAuthManager>();
         s->notifications = std::make_unique<NotificationManager>();
         s->fcm = std::make_unique<FCMManager>();
+        s->social = std::make_unique<::SocialPlatformManager>();
         s->rating = std::make_unique<::RatingSystem>(RatingSystemConfig{});
     }
     return *s;
@@ -147,6 +150,10 @@ NotificationManager& Bramblecast::NotificationManager() {
 }
 FCMManager& Bramblecast::FCMManager() {
     return *S().fcm;
+}
+
+ISocialPlatformManager& Bramblecast::SocialPlatformManager() {
+    return *S().social;
 }
 
 IRatingSystem& Bramblecast::RatingSystem() {
@@ -293,7 +300,9 @@ void Bramblecast::Initialize() {
     AnalyticManager().Initialize();
     AnalyticManager().EnableAnalytics();
     step("AnalyticManager");
-    // The social platform signs in here once it exists.
+    SocialPlatformManager().Initialize(false);
+    if (SocialPlatformManager().IsLoggedin()) SocialPlatformManager().Authenticate();
+    step("SocialPlatformManager");
     FirebaseAuthManager::SetIsInited(true);
     step("FirebaseAuthManager");
     NotificationManager().Initialize();
@@ -386,7 +395,7 @@ void Bramblecast::AppStoreClosed() {
 }
 
 void Bramblecast::OnApplicationPause(bool paused) {
-    // The social platform's login flag is kept here on pause once it exists.
+    if (paused) SocialPlatformManager().SetIsLoggedin(SocialPlatformManager().IsAuthenticated());
     SessionCounter::HandleApplicationPause(paused);
     AnalyticManager().HandleApplicationPause(paused);
     S().pauseStatusChanged.Raise(paused);

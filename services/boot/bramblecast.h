@@ -29,6 +29,7 @@ class BC_AppTrackingConfig;
 struct AdditionalNetworkConfig;
 class RatingSystemConfig;
 class IRatingSystem;
+class ISocialPlatformManager;
 class ICrashReportManager;
 class FirestoreManager;
 class FirebaseAuthManager;
@@ -59,6 +60,7 @@ public:
     static ::FirebaseAuthManager& FirebaseAuthManager();
     static ::NotificationManager& NotificationManager();
     static ::FCMManager& FCMManager();
+    static ISocialPlatformManager& SocialPlatformManager();
     static IRatingSystem& RatingSystem();
     // The ad units in use.
     static ::MoPubAdManagerConfig& MoPubAdManagerConfig();

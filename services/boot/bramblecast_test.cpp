@@ -28,10 +28,10 @@ TEST_F(BramblecastTest, InitializeRunsItsStepsInOrderAndEnablesTheProductionHub)
     LoadBoot();
     world.StepFrame();
     EXPECT_EQ(Bramblecast::InitializeSteps(),
-              (std::vector<std::string>{"InGameAnalyticsProvider", "Rename",
-                                        "ConversionValuesManager", "RoutineHosts", "RatingSystem",
-                                        "SessionCounter", "AnalyticManager", "FirebaseAuthManager",
-                                        "NotificationManager", "IPLocation", "Initialized"}));
+              (std::vector<std::string>{
+                  "InGameAnalyticsProvider", "Rename", "ConversionValuesManager", "RoutineHosts",
+                  "RatingSystem", "SessionCounter", "AnalyticManager", "SocialPlatformManager",
+                  "FirebaseAuthManager", "NotificationManager", "IPLocation", "Initialized"}));
     EXPECT_TRUE(InGameAnalyticsProvider::IsInitialized());
     auto* hub = dynamic_cast<AnalyticManager*>(&Bramblecast::AnalyticManager());
     ASSERT_NE(hub, nullptr) << "the production hub stands in by default";

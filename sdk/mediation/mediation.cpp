@@ -6,6 +6,7 @@
 #include "sdk/core/service_settings.h"
 #include "sdk/mediation/stand_in_ad.h"
 #include "sdk/mediation/stand_in_banner.h"
+#include "sdk/mediation/stand_in_consent_dialog.h"
 #include "sdk/records/service_records.h"
 
 namespace sdk {
@@ -15,6 +16,7 @@ constexpr const char* kMediation = "mediation";
 constexpr const char* kNoFill = "No ads found";
 constexpr const char* kAdScreen = "templates/mediation/stand_in_ad.json";
 constexpr const char* kBannerStrip = "templates/mediation/stand_in_banner.json";
+constexpr const char* kConsentDialog = "templates/mediation/stand_in_consent_dialog.json";
 constexpr float kRewardCountdownSeconds = 5;
 
 enum class Format { Banner, Interstitial, Rewarded };
@@ -30,8 +32,21 @@ struct Unit {
     engine::Ref<engine::GameObject> strip;
 };
 
+struct Consent {
+    bool ready = false;
+    bool showing = false;
+    bool decided = false;
+    bool canCollect = true;
+    MediationConsentStatus status = MediationConsentStatus::Unknown;
+    // Moves on at every load, so an older load's answer is dropped.
+    int generation = 0;
+};
+
 struct State {
     MediationSettings settings;
+    Consent consent;
+    // AdMob's "npa" for the next requests; empty until a start names AdMob.
+    std::string npa;
     MediationCallbacks events;
     bool initializeCalled = false;
     bool initialized = false;
@@ -78,6 +93,42 @@ void RecordUnit(const std::string& call, const std::string& id, RecordJson more 
     if (more.is_object())
         for (auto& [k, v] : more.items()) args[k] = v;
     Record(call, std::move(args));
+}
+
+// A request goes out with the AdMob setting in force at that moment.
+RecordJson WithNpa(RecordJson args) {
+    if (!S().npa.empty()) args["npa"] = S().npa;
+    return args;
+}
+
+bool CanCollectNow() {
+    const Consent& c = S().consent;
+    return c.decided ? c.canCollect : S().settings.consent.canCollect;
+}
+
+void ChangeStatus(MediationConsentStatus next, bool canCollect) {
+    Consent& c = S().consent;
+    const MediationConsentStatus old = c.status;
+    const bool before = CanCollectNow();
+    c.status = next;
+    c.canCollect = canCollect;
+    c.decided = true;
+    if (old == next && before == canCollect) return;
+    Deliver(Delay::Frames(1), [old, next, canCollect] {
+        if (!Holder()) return;
+        Record("OnConsentStatusChangedEvent", {{"oldStatus", int(old)},
+                                               {"newStatus", int(next)},
+                                               {"canCollectPersonalInfo", canCollect}});
+        S().events.OnConsentStatusChangedEvent.Raise(old, next, canCollect);
+    });
+}
+
+void Choose(bool allow) {
+    Consent& c = S().consent;
+    if (!c.showing) return;
+    c.showing = false;
+    Record("ConsentDialogChoice", {{"choice", allow ? "allow" : "deny"}});
+    ChangeStatus(allow ? MediationConsentStatus::Consented : MediationConsentStatus::Denied, allow);
 }
 
 ImpressionData MakeImpression(const std::string& id, Format format,
@@ -356,7 +407,33 @@ void MediationUnitScript::Reflect(engine::Fields& f) {
             f.FieldError(name, "this client answers on the main thread only");
 }
 
+void MediationConsentScript::Reflect(engine::Fields& f) {
+    f.Field("applicable", applicable);
+    f.Field("shouldShow", shouldShow);
+    f.Field("canCollect", canCollect);
+    f.Field("load", load);
+    f.Field("failReason", failReason);
+    f.Field("loadDelay", loadDelay);
+    f.Field("choice", choice);
+    f.Field("choiceDelay", choiceDelay);
+    if (!f.reading()) return;
+    auto oneOf = [&f](const char* field, const std::string& value,
+                      std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (value == n) return;
+        f.FieldError(field, "unknown value '" + value + "'");
+    };
+    oneOf("applicable", applicable, {"yes", "no", "undecided"});
+    oneOf("load", load, {"ok", "fail", "never"});
+    oneOf("choice", choice, {"allow", "deny", ""});
+    if (loadDelay.thread != "main")
+        f.FieldError("loadDelay", "this client answers on the main thread only");
+    if (choiceDelay.thread != "main")
+        f.FieldError("choiceDelay", "this client answers on the main thread only");
+}
+
 void MediationSettings::Reflect(engine::Fields& f) {
+    f.Field("consent", consent);
     f.Field("initialize", initialize);
     f.Field("networkReachable", networkReachable);
     f.Field("screens", screens);
@@ -467,6 +544,10 @@ void Mediation::InitializeSdk(const MediationSdkConfiguration& c) {
     Record("InitializeSdk", std::move(args));
     if (!first) return;
     s.initializeCalled = true;
+    for (const MediatedNetwork& n : c.mediatedNetworks) {
+        auto npa = n.mediationSettings.find("npa");
+        if (n.name == "AdMob" && npa != n.mediationSettings.end()) s.npa = npa->second;
+    }
     const std::string id = c.adUnitId;
     Deliver(s.settings.initialize, [id] {
         if (!Holder()) return;
@@ -516,7 +597,7 @@ void Mediation::LoadInterstitialPluginsForAdUnits(const std::vector<std::string>
 void Mediation::RequestInterstitialAd(const std::string& id, const std::string& keywords,
                                       const std::string& userDataKeywords) {
     RecordUnit("RequestInterstitialAd", id,
-               {{"keywords", keywords}, {"userDataKeywords", userDataKeywords}});
+               WithNpa({{"keywords", keywords}, {"userDataKeywords", userDataKeywords}}));
     Load(Format::Interstitial, id);
 }
 
@@ -544,11 +625,11 @@ void Mediation::RequestRewardedVideo(const std::string& id, const std::string& k
                                      const std::string& userDataKeywords, double latitude,
                                      double longitude, const std::string& customerId) {
     RecordUnit("RequestRewardedVideo", id,
-               {{"keywords", keywords},
-                {"userDataKeywords", userDataKeywords},
-                {"latitude", latitude},
-                {"longitude", longitude},
-                {"customerId", customerId}});
+               WithNpa({{"keywords", keywords},
+                        {"userDataKeywords", userDataKeywords},
+                        {"latitude", latitude},
+                        {"longitude", longitude},
+                        {"customerId", customerId}}));
     Load(Format::Rewarded, id);
 }
 
@@ -578,10 +659,10 @@ void Mediation::LoadBannerPluginsForAdUnits(const std::vector<std::string>& ids)
 void Mediation::RequestBanner(const std::string& id, BannerPosition position, BannerSize size,
                               const std::string& keywords, const std::string& userDataKeywords) {
     RecordUnit("RequestBanner", id,
-               {{"position", ToString(position)},
-                {"size", ToString(size)},
-                {"keywords", keywords},
-                {"userDataKeywords", userDataKeywords}});
+               WithNpa({{"position", ToString(position)},
+                        {"size", ToString(size)},
+                        {"keywords", keywords},
+                        {"userDataKeywords", userDataKeywords}}));
     Unit& unit = UnitOf(Format::Banner, id);
     unit.position = position;
     unit.size = size;
@@ -606,6 +687,93 @@ void Mediation::DestroyBanner(const std::string& id) {
     unit.loaded = false;
     ++unit.generation;
     RemoveStrip(unit);
+}
+
+std::optional<bool> Mediation::IsGdprApplicable() {
+    const std::string& a = S().settings.consent.applicable;
+    if (a == "undecided") return std::nullopt;
+    return a == "yes";
+}
+
+bool Mediation::ShouldShowConsentDialog() {
+    // Once the player has answered, the dialog is not asked for again in this process.
+    return S().settings.consent.shouldShow && !S().consent.decided;
+}
+
+void Mediation::LoadConsentDialog() {
+    Record("LoadConsentDialog");
+    Consent& c = S().consent;
+    c.ready = false;
+    const int generation = ++c.generation;
+    const MediationConsentScript& script = S().settings.consent;
+    if (script.load == "never") return;
+    const bool ok = script.load == "ok";
+    const std::string reason = script.failReason;
+    Deliver(script.loadDelay, [generation, ok, reason] {
+        if (!Holder() || S().consent.generation != generation) return;
+        if (ok) {
+            S().consent.ready = true;
+            Record("OnConsentDialogLoadedEvent");
+            S().events.OnConsentDialogLoadedEvent.Raise();
+        } else {
+            Record("OnConsentDialogFailedEvent", {{"reason", reason}});
+            S().events.OnConsentDialogFailedEvent.Raise(reason);
+        }
+    });
+}
+
+bool Mediation::IsConsentDialogReady() {
+    return S().consent.ready;
+}
+
+void Mediation::ShowConsentDialog() {
+    Record("ShowConsentDialog");
+    Consent& c = S().consent;
+    if (!c.ready || c.showing) return;
+    c.ready = false;
+    c.showing = true;
+    Deliver(Delay::Frames(1), [] {
+        if (!Holder()) return;
+        Record("OnConsentDialogShownEvent");
+        S().events.OnConsentDialogShownEvent.Raise();
+        if (!Holder()) return;
+        if (S().settings.screens) {
+            if (auto* dialog = OpenTemplate<StandInConsentDialog>(kConsentDialog)) {
+                dialog->Open([](bool allow) {
+                    if (Holder()) Choose(allow);
+                });
+                return;
+            }
+        }
+        const std::string choice = S().settings.consent.choice;
+        if (choice.empty()) return;
+        Deliver(S().settings.consent.choiceDelay, [choice] {
+            if (Holder()) Choose(choice == "allow");
+        });
+    });
+}
+
+bool Mediation::CanCollectPersonalInfo() {
+    return CanCollectNow();
+}
+
+MediationConsentStatus Mediation::CurrentConsentStatus() {
+    return S().consent.status;
+}
+
+void Mediation::GrantConsent() {
+    Record("GrantConsent");
+    ChangeStatus(MediationConsentStatus::Consented, true);
+}
+
+void Mediation::RevokeConsent() {
+    Record("RevokeConsent");
+    ChangeStatus(MediationConsentStatus::Denied, false);
+}
+
+void Mediation::SetAdMobNonPersonalizedAds(const std::string& npa) {
+    Record("SetAdMobNonPersonalizedAds", {{"npa", npa}});
+    S().npa = npa;
 }
 
 }  // namespace sdk

@@ -41,6 +41,22 @@
 //                   show starts) or "never"
 //   "responseTime": the adapter's response time reported after a fill; below 0: none (-1)
 //   "rewards":      the reward list, [{"label": "coins", "amount": 5}]
+//   "consent":      the consent interface's script:
+//     "applicable":   whether consent rules apply to the player: "yes", "no" (the default),
+//                     "undecided"
+//     "shouldShow":   the dialog must be shown (false)
+//     "canCollect":   personal data may be collected before any decision (true)
+//     "load":         "ok", "fail" (fails with "failReason") or "never" (no answer)
+//     "failReason":   the failure text of "fail" ("Consent dialog unavailable")
+//     "loadDelay":    Delay of the load answer ({"frames": 1})
+//     "choice":       without screens, what the player picks in a shown dialog: "allow",
+//                     "deny" or "" (the dialog stays up unanswered: the default)
+//     "choiceDelay":  Delay from the show until that choice ({"frames": 1})
+// With screens on, a shown dialog is a full-screen screen (templates/mediation/
+// stand_in_consent_dialog.json, see StandInConsentDialog) answered with its "Allow" or "Deny"
+// button. A choice, a grant or a revoke changes the status; the change is reported on a later
+// frame with the old and new status and whether data may now be collected. AdMob's "npa" is set
+// at the start and by SetAdMobNonPersonalizedAds; every ad request records the one it went with.
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -106,7 +122,29 @@ struct MediationUnitScript {
     void Reflect(engine::Fields& f);
 };
 
+// The library's consent statuses, by value.
+enum class MediationConsentStatus {
+    Unknown = 0,
+    Denied = 1,
+    DoNotTrack = 2,
+    PotentialWhitelist = 3,
+    Consented = 4
+};
+
+struct MediationConsentScript {
+    std::string applicable = "no";
+    bool shouldShow = false;
+    bool canCollect = true;
+    std::string load = "ok";
+    std::string failReason = "Consent dialog unavailable";
+    Delay loadDelay = Delay::Frames(1);
+    std::string choice;
+    Delay choiceDelay = Delay::Frames(1);
+    void Reflect(engine::Fields& f);
+};
+
 struct MediationSettings {
+    MediationConsentScript consent;
     Delay initialize = Delay::Frames(1);
     bool networkReachable = true;
     bool screens = false;
@@ -188,6 +226,10 @@ struct MediationCallbacks {
     engine::Event<const std::string&> OnRewardedVideoLeavingApplicationEvent;
     engine::Event<const std::string&, const ImpressionData&> OnImpressionTrackedEvent;
     engine::Event<const std::string&, float> OnAdapterResponseTimeEvent;
+    engine::Event<> OnConsentDialogLoadedEvent;
+    engine::Event<const std::string&> OnConsentDialogFailedEvent;
+    engine::Event<> OnConsentDialogShownEvent;
+    engine::Event<MediationConsentStatus, MediationConsentStatus, bool> OnConsentStatusChangedEvent;
 };
 
 class Mediation {
@@ -232,6 +274,20 @@ public:
     static void RefreshBanner(const std::string& adUnitId, const std::string& keywords,
                               const std::string& userDataKeywords);
     static void DestroyBanner(const std::string& adUnitId);
+
+    // The consent interface. IsGdprApplicable: empty while undecided.
+    static std::optional<bool> IsGdprApplicable();
+    static bool ShouldShowConsentDialog();
+    static void LoadConsentDialog();
+    static bool IsConsentDialogReady();
+    static void ShowConsentDialog();
+    static bool CanCollectPersonalInfo();
+    static MediationConsentStatus CurrentConsentStatus();
+    // The partner interface.
+    static void GrantConsent();
+    static void RevokeConsent();
+    // AdMob's non-personalised-ads setting for the requests that follow: "0" or "1".
+    static void SetAdMobNonPersonalizedAds(const std::string& npa);
 };
 
 }  // namespace sdk

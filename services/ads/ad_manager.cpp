@@ -103,8 +103,12 @@ void AdManager::SetMopubStatus(bool enabled) {
 
 void AdManager::Restart() {
     mopub_->Restart();
+    // Before any decision is stored the ads start non-personalised; the key's default of 1 is
+    // for its other readers.
+    const bool consentGiven = engine::PlayerPrefs::HasKey("BC_GDPR_CONSENT") &&
+                              engine::PlayerPrefs::GetInt("BC_GDPR_CONSENT", 1) != 0;
     InitializeMoPub(Bramblecast::MopubRoutineRunner(), Bramblecast::MoPubAdManagerConfig(),
-                    engine::PlayerPrefs::GetInt("BC_GDPR_CONSENT", 1) != 0);
+                    consentGiven);
     Restarted.Raise();
 }
 

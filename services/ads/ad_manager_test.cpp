@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,7 @@ TEST_F(AdManagerTest, RestartInitialisesWithTheFirstUnitAndTheStoredConsent) {
                           {bannerOnly, "Initialize banner-1 consent"},
                           {richOnly, "Initialize rich-1 consent"},
                           {MoPubAdManagerConfig{}, ""}};
+    engine::PlayerPrefs::SetInt("BC_GDPR_CONSENT", 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.initialize);
         Bramblecast::SetMoPubAdManagerConfig(c.settings);
@@ -226,11 +228,22 @@ TEST_F(AdManagerTest, RestartInitialisesWithTheFirstUnitAndTheStoredConsent) {
     }
     EXPECT_EQ(ads->interstitialMoPubAdUnits, Strings{});
 
-    engine::PlayerPrefs::SetInt("BC_GDPR_CONSENT", 0);
+    // Nothing stored yet is no decision: the ads start non-personalised.
+    const std::pair<std::optional<int>, const char*> stored[] = {
+        {0, "Initialize int-1 no-consent"},
+        {std::nullopt, "Initialize int-1 no-consent"},
+        {1, "Initialize int-1 consent"}};
     Bramblecast::SetMoPubAdManagerConfig(all);
-    wrapper_->calls.clear();
-    ads->Restart();
-    EXPECT_EQ(wrapper_->calls.at(1), "Initialize int-1 no-consent");
+    for (const auto& [value, expected] : stored) {
+        SCOPED_TRACE(expected);
+        if (value)
+            engine::PlayerPrefs::SetInt("BC_GDPR_CONSENT", *value);
+        else
+            engine::PlayerPrefs::DeleteKey("BC_GDPR_CONSENT");
+        wrapper_->calls.clear();
+        ads->Restart();
+        EXPECT_EQ(wrapper_->calls.at(1), expected);
+    }
     EXPECT_EQ(ads->interstitialMoPubAdUnits, (Strings{"int-1", "int-2"}));
 }
 

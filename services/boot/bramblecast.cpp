@@ -26,6 +26,7 @@
 #include "services/boot/fcm_manager.h"
 #include "services/boot/firebase_auth_manager.h"
 #include "services/boot/firestore_manager.h"
+#include "services/boot/gdpr_manager.h"
 #include "services/boot/i_rating_system.h"
 #include "services/boot/notification_manager.h"
 #include "services/boot/routine_host.h"
@@ -59,6 +60,7 @@ struct Services {
     std::unique_ptr<IRatingSystem> rating;
     // An installed rating service (the test kit's) is kept by Initialize.
     bool ratingInstalled = false;
+    std::unique_ptr<IGDPRManager> gdpr;
     MoPubAdManagerConfig config = Bramblecast::OfflineAdUnits();
 
     engine::Ref<Bramblecast> instance;
@@ -95,6 +97,7 @@ Services& S() {
         s->fcm = std::make_unique<FCMManager>();
         s->social = std::make_unique<::SocialPlatformManager>();
         s->rating = std::make_unique<::RatingSystem>(RatingSystemConfig{});
+        s->gdpr = std::make_unique<::GDPRManager>();
     }
     return *s;
 }
@@ -160,6 +163,16 @@ IRatingSystem& Bramblecast::RatingSystem() {
     auto& s = S();
     if (!s.rating) s.rating = std::make_unique<::RatingSystem>(RatingSystemConfig{});
     return *s.rating;
+}
+
+IGDPRManager& Bramblecast::GDPRManager() {
+    auto& s = S();
+    if (!s.gdpr) s.gdpr = std::make_unique<::GDPRManager>();
+    return *s.gdpr;
+}
+
+void Bramblecast::SetGDPRManager(std::unique_ptr<IGDPRManager> manager) {
+    S().gdpr = std::move(manager);
 }
 
 ::MoPubAdManagerConfig& Bramblecast::MoPubAdManagerConfig() {
@@ -292,8 +305,11 @@ void Bramblecast::Initialize() {
     step("RoutineHosts");
     if (!s.ratingInstalled) s.rating = std::make_unique<::RatingSystem>(RatingSystemConfigAsset());
     step("RatingSystem");
-    // Consent joins here, before the session counter; the tracking-pixel page and deep links
-    // after it.
+    GDPRManager().OnConsentStatusChanged().Add(
+        this, &Bramblecast::GDPRManager_OnConsentStatusChangedEvent);
+    AdManager().OnSdkInitializedEvent.Add(this, &Bramblecast::AdManager_OnSdkInitializedEvent);
+    step("GDPRManager");
+    // The tracking-pixel page and deep links join after the session counter.
     SessionCounter::DayCountCalculation();
     SessionCounter::OnSessionCountChanged().Add(this, &Bramblecast::OnSessionChanged);
     step("SessionCounter");
@@ -314,6 +330,26 @@ void Bramblecast::Initialize() {
     step("IPLocation");
     s.initialized = true;
     step("Initialized");
+}
+
+void Bramblecast::AdManager_OnSdkInitializedEvent(const std::string&) {
+    if (GDPRManager().ShouldShowConsentDialog()) {
+        // The player's answer comes back later as a status change.
+        GDPRManager().ShowConsentDialog();
+        return;
+    }
+    // No dialog: the service's answer is recorded either way, so a refusal switches collection
+    // off on this start too.
+    GDPRManager_OnConsentStatusChangedEvent(Consent::Status::Unknown, Consent::Status::Unknown,
+                                            GDPRManager().CanCollectPersonalInfo());
+}
+
+void Bramblecast::GDPRManager_OnConsentStatusChangedEvent(Consent::Status, Consent::Status,
+                                                          bool canCollect) {
+    const bool previous = ::GDPRManager::BC_GDPR_CONSENT();
+    ::GDPRManager::set_BC_GDPR_CONSENT(canCollect);
+    if (canCollect != previous) AppTrackingManager().TrackUCS(canCollect);
+    AnalyticManager().SetConsentStatus(canCollect);
 }
 
 void Bramblecast::OnLocationObtained(const Vantorix::Bramblecast::IPLocation::IPLocationData&) {

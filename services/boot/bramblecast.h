@@ -20,6 +20,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "services/ads/mo_pub_ad_manager_config.h"
+#include "services/boot/consent.h"
 
 class IAdManager;
 class IAnalyticManager;
@@ -30,6 +31,7 @@ struct AdditionalNetworkConfig;
 class RatingSystemConfig;
 class IRatingSystem;
 class ISocialPlatformManager;
+class IGDPRManager;
 class ICrashReportManager;
 class FirestoreManager;
 class FirebaseAuthManager;
@@ -62,6 +64,7 @@ public:
     static ::FCMManager& FCMManager();
     static ISocialPlatformManager& SocialPlatformManager();
     static IRatingSystem& RatingSystem();
+    static IGDPRManager& GDPRManager();
     // The ad units in use.
     static ::MoPubAdManagerConfig& MoPubAdManagerConfig();
 
@@ -70,6 +73,7 @@ public:
     static void SetAnalyticManager(std::unique_ptr<IAnalyticManager> manager);
     static void SetAppTrackingManager(std::unique_ptr<IAppTrackingManager> manager);
     static void SetRatingSystem(std::unique_ptr<IRatingSystem> rating);
+    static void SetGDPRManager(std::unique_ptr<IGDPRManager> manager);
     static void SetMoPubAdManagerConfig(const ::MoPubAdManagerConfig& config);
 
     // The built-in ad units, in use until a configuration is set.
@@ -98,6 +102,13 @@ public:
     ::AdditionalNetworkConfig& AdditionalNetworkConfigAsset();
     ::RatingSystemConfig& RatingSystemConfigAsset();
     void AppStoreClosed();
+
+    // Consent: the mediation service's start asks for the dialog when one is needed and
+    // otherwise records the service's answer; a status change stores the decision and passes it
+    // to attribution (only when it changed) and to analytics.
+    void AdManager_OnSdkInitializedEvent(const std::string& adUnitId);
+    void GDPRManager_OnConsentStatusChangedEvent(Consent::Status oldStatus,
+                                                 Consent::Status newStatus, bool canCollect);
 
     static engine::Event<>& AppStoreClosedEvent();
     static engine::Event<bool>& ApplicationPauseStatusChanged();

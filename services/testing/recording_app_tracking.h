@@ -11,7 +11,7 @@ namespace services::testing {
 class RecordingAppTracking final : public IAppTrackingManager {
 public:
     void Initialize(const AppTrackingManagerConfig&) override {}
-    void TrackUCS(bool) override {}
+    void TrackUCS(bool status) override { ucs.push_back(status); }
     void TrackEvent(const std::string&, const AppTrackingParameters&, bool) override {}
     void TrackEvent(const AppTrackingEvent& e, bool withGameProgressTracing) override {
         events.push_back(e);
@@ -24,6 +24,8 @@ public:
     std::vector<AppTrackingEvent> events;
     // Whether each event was to carry the game's progress.
     std::vector<bool> traced;
+    // Every consent event, in order.
+    std::vector<bool> ucs;
 };
 
 }  // namespace services::testing

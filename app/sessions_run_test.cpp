@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -48,8 +47,15 @@ protected:
         launch.args = {"--print-prefs", "--data-dir", data()};
         auto run = testing::RunApp(launch);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        std::smatch m;
-        if (std::regex_search(run.output, m, std::regex("(^|\n)" + key + "=([^\n]*)"))) return m[2];
+        const std::string prefix = key + "=";
+        size_t from = 0;
+        while (from < run.output.size()) {
+            size_t end = run.output.find('\n', from);
+            if (end == std::string::npos) end = run.output.size();
+            if (run.output.compare(from, prefix.size(), prefix) == 0)
+                return run.output.substr(from + prefix.size(), end - from - prefix.size());
+            from = end + 1;
+        }
         return "<none>";
     }
 };
@@ -61,8 +67,13 @@ TEST_P(SessionsRun, OnlyALongAbsenceIsANewSessionAndFetchesTheConfigurationAgain
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
 
     EXPECT_EQ(Pref("AppSessionCount"), c.sessions);
-    EXPECT_TRUE(
-        std::regex_match(Pref("LastSessionDate"), std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)")));
+    // "MM/dd/yyyy HH:mm:ss", digits whatever the locale.
+    const std::string date = Pref("LastSessionDate");
+    const std::string shape = "dd/dd/dddd dd:dd:dd";
+    ASSERT_EQ(date.size(), shape.size()) << date;
+    for (size_t i = 0; i < shape.size(); ++i)
+        EXPECT_TRUE(shape[i] == 'd' ? date[i] >= '0' && date[i] <= '9' : date[i] == shape[i])
+            << date;
 
     auto fetches = Fetches();
     ASSERT_FALSE(fetches.empty()) << "the start-up fetch";

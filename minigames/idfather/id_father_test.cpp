@@ -368,14 +368,15 @@ TEST_F(IDFatherTest, AuthoredMenShowWhatTheirClipboardsSayAgainstTheChildsCard) 
     }
 }
 
-// A stamped board slides straight away from the eye and the next one comes straight back, both
-// staying in view under the top bar.
-TEST_F(IDFatherTest, ClipboardsSlideAlongTheViewDirection) {
+// A stamped board slides straight down into the desk, out of sight, and the next one rises
+// straight out of it, never up under the top bar.
+TEST_F(IDFatherTest, ClipboardsSlideDownIntoTheDeskAndUpOutOfIt) {
     Start(MiniGameTemplate(), 1);  // Bb: a fake, then the father
     auto* camera = Find("Camera")->GetComponent<engine::Camera>();
-    const engine::Vector3 forward = camera->transform()->forward();
     engine::GameObject* first = Man(0)->Clipboard.Board.get();
     engine::GameObject* second = Man(1)->Clipboard.Board.get();
+    const engine::Vector3 slide = first->transform()->parent()->forward();
+    ASSERT_LT(slide.y, -0.95f) << "the boards' holder points its depth axis down";
     Step(1.6);
     const engine::Vector3 firstRest = first->transform()->position();
     const engine::Vector3 secondRest = second->transform()->position();
@@ -387,7 +388,7 @@ TEST_F(IDFatherTest, ClipboardsSlideAlongTheViewDirection) {
         for (auto [board, rest] : {std::pair{first, firstRest}, std::pair{second, secondRest}}) {
             const engine::Vector3 off = board->transform()->position() - rest;
             if (glm::length(off) > 1e-3f)
-                worstAlignment = std::min(worstAlignment, glm::dot(glm::normalize(off), forward));
+                worstAlignment = std::min(worstAlignment, glm::dot(glm::normalize(off), slide));
             const engine::Vector3 seen =
                 camera->WorldToViewportPoint(board->transform()->position());
             highest = std::max(highest, seen.y);
@@ -396,6 +397,7 @@ TEST_F(IDFatherTest, ClipboardsSlideAlongTheViewDirection) {
     EXPECT_GT(worstAlignment, 0.9998f);
     EXPECT_LT(highest, 0.7f) << "a board went up under the top bar";
     EXPECT_NEAR(glm::length(first->transform()->position() - firstRest), 2.f, 1e-3f);
+    EXPECT_LT(first->transform()->position().y, firstRest.y - 1.9f) << "down in the desk";
     EXPECT_NEAR(glm::length(second->transform()->position() - secondRest), 0.f, 1e-3f);
 }
 

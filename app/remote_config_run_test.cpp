@@ -172,6 +172,69 @@ TEST_F(RemoteConfigRun, TheFetchedConfigurationIsKeptForTheNextRunWithItsId) {
     EXPECT_EQ(again["IsFirstSession"], false);
 }
 
+// The fetched show gap of 5 s takes over from the built-in 30 s: Ba's load, just after the
+// apply, is held back; Bb's, more than 5 s after it, shows the placeholder interstitial. Bb is
+// then lost on purpose and its rewarded second chance, watched to its end, starts it again.
+TEST_F(RemoteConfigRun, TheFetchedShowGapBringsTheFirstInterstitialForwardAndTheSecondChancePays) {
+    server.set_configReply(
+        R"({"assignmentId": "ab-1", "configs": {"ConfigID": "cfg-gap", "InterstitialShowGap": "5"}})");
+    testing::AppLaunch launch;
+    launch.args = {"--headless",
+                   "--realtime",
+                   "--seconds",
+                   "30",
+                   "--seed",
+                   "1",
+                   "--data-dir",
+                   data(),
+                   "--service-settings",
+                   Settings(),
+                   "--level-order",
+                   "Ba,Bb,Bc",
+                   "--input",
+                   Write("script.txt",
+                         "at 4 tap RealButton\n"
+                         "at 12 tap StandInAdCloseButton\n"
+                         "at 16 tap RealButton\n"
+                         "at 19.5 tap RewardedButton\n"
+                         "at 25.5 tap StandInAdCloseButton\n")};
+    auto run = testing::RunApp(launch);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+
+    auto done = Calls("remote-config", "FetchCompleted");
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done[0]["args"]["status"], "Success");
+    std::vector<Json> opportunities;  // what attribution heard of each level load's chance
+    for (auto& e : Calls("attribution", "Event"))
+        if (e["args"]["callbackParameters"].contains("status"))
+            opportunities.push_back(e["args"]["callbackParameters"]);
+    ASSERT_GE(opportunities.size(), 3u);
+    EXPECT_EQ(opportunities[0]["LevelTag"], "Ba");
+    EXPECT_EQ(opportunities[0]["status"], "gapNotReached");
+    EXPECT_EQ(opportunities[1]["LevelTag"], "Bb");
+    EXPECT_EQ(opportunities[1]["status"], "showed");
+
+    auto events = [&](const std::string& name) {
+        std::vector<Json> out;
+        for (auto& e : Calls("firebase", "Event"))
+            if (e["args"]["name"] == name) out.push_back(e);
+        return out;
+    };
+    auto started = events("AD_INT_START_Mopub");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0]["args"]["parameters"]["ShowOrder"], "1");
+    auto rewarded = events("AD_REW_SHOW_REWARD_Mopub");
+    ASSERT_EQ(rewarded.size(), 1u);
+    EXPECT_EQ(rewarded[0]["args"]["parameters"]["from"], "IDFather");
+    // The rewarded show is the third opportunity; then Bb starts again after the reward, its
+    // load held back by the gap counted from the interstitial.
+    ASSERT_EQ(opportunities.size(), 4u) << Json(opportunities).dump();
+    EXPECT_EQ(opportunities[2]["TriggerAction"], "Panel/RewardedButton");
+    EXPECT_EQ(opportunities[3]["LevelTag"], "Bb");
+    EXPECT_EQ(opportunities[3]["status"], "gapNotReached");
+}
+
 // The frame and engine time of the root's start (its analytics hub asks Firebase first), and of
 // the first level's load (its interstitial opportunity goes to attribution at once).
 struct BootTimes {

@@ -298,5 +298,37 @@ TEST_F(RemoteConfigRun, WhenEveryOutsideServiceHangsTheFirstLevelStillStartsOnTi
     EXPECT_EQ(server.bodies().size(), 1u) << "only the second case's service got ready";
 }
 
+// With the Firebase check never answering, the game goes on without Firebase once the check's
+// time limit has run out: a level won after that is recorded by the other back-ends.
+TEST_F(RemoteConfigRun, ALevelWonAfterTheFirebaseCheckGaveUpIsRecorded) {
+    server.set_configReply("");
+    server.set_hangCountry(true);
+    testing::AppLaunch launch;
+    launch.args = {"--headless",
+                   "--realtime",
+                   "--seconds",
+                   "15",
+                   "--seed",
+                   "1",
+                   "--data-dir",
+                   data(),
+                   "--service-settings",
+                   Settings(R"({"firebase": {"dependencyCheck": {"never": true}}})"),
+                   "--input",
+                   Write("script.txt", "at 11 tap RealButton\n")};
+    auto run = testing::RunApp(launch);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Could not resolve all Firebase dependencies"), std::string::npos)
+        << run.output;
+    for (const char* service : {"gameanalytics", "facebook"}) {
+        SCOPED_TRACE(service);
+        double completedAt = -1;
+        for (const char* call : {"DesignEvent", "Event"})
+            for (auto& e : Calls(service, call))
+                if (e["args"]["name"] == "GD_LevelComplete") completedAt = e["realtime"];
+        EXPECT_GE(completedAt, 11.0) << "the won level was not recorded";
+    }
+}
+
 }  // namespace
 }  // namespace app

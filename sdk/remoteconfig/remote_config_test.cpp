@@ -8,20 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/fake_http_client.h"
 #include "engine/testing/test_world.h"
 #include "sdk/records/service_records.h"
-#include "sdk/testing/fake_http_client.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::net::HttpResult;
+using engine::testing::FakeHttpClient;
+using engine::testing::NoReply;
+using engine::testing::Reply;
 using sdk::RemoteConfig;
 using sdk::RemoteConfigResponse;
 using sdk::RemoteConfigStatus;
 using sdk::RemoteConfiguration;
 using sdk::ServiceRecords;
-using sdk::testing::FakeHttpClient;
 
 constexpr const char* kEndpoint = "http://127.0.0.1:9/remote-config";
 constexpr const char* kGoodReply =
@@ -70,8 +72,8 @@ TEST_F(RemoteConfigTest, ReadinessComesOnALaterFrameOrAsScriptedOrNever) {
 
 TEST_F(RemoteConfigTest, AFetchPostsBothRecordsWithItsLimitsAndCompletesOnALaterFrame) {
     FetchWithEndpoint();
-    ASSERT_EQ(http.requests().size(), 1u);
-    const auto& request = http.requests()[0];
+    ASSERT_EQ(http.sent().size(), 1u);
+    const auto& request = http.sent()[0].request;
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.url, kEndpoint);
     EXPECT_EQ(request.connectTimeoutSeconds, 10);
@@ -84,7 +86,7 @@ TEST_F(RemoteConfigTest, AFetchPostsBothRecordsWithItsLimitsAndCompletesOnALater
               R"({"CurrentConfigID":"FirstTime","VXI":1})");
     EXPECT_EQ(RemoteConfig::PendingFetches(), 1);
 
-    ASSERT_TRUE(http.Reply(200, kGoodReply));
+    ASSERT_TRUE(http.AnswerOldest(Reply(kGoodReply)));
     EXPECT_TRUE(responses.empty()) << "completed inside the reply";
     world.StepFrame();
     ASSERT_EQ(responses.size(), 1u);
@@ -103,7 +105,7 @@ TEST_F(RemoteConfigTest, AFetchPostsBothRecordsWithItsLimitsAndCompletesOnALater
 
 TEST_F(RemoteConfigTest, TypedReadersGiveTheDefaultForAnotherTypeOrAMissingKey) {
     FetchWithEndpoint();
-    http.Reply(200, kGoodReply);
+    http.AnswerOldest(Reply(kGoodReply));
     world.StepFrame();
     const RemoteConfiguration& c = RemoteConfig::AppConfig();
 
@@ -133,25 +135,24 @@ TEST_F(RemoteConfigTest, AnythingButTheOneReplyFormFailsAndKeepsTheConfiguration
         HttpResult result;
     };
     const std::vector<Case> cases = {
-        {"server error", FakeHttpClient::Ok(kGoodReply, 500)},
-        {"redirect", FakeHttpClient::Ok(kGoodReply, 302)},
-        {"timed out", FakeHttpClient::Failure(HttpResult::Status::TimedOut, "timed out")},
-        {"refused", FakeHttpClient::Failure(HttpResult::Status::Failed, "connection refused")},
-        {"not JSON", FakeHttpClient::Ok("<html>hello</html>")},
-        {"empty", FakeHttpClient::Ok("")},
-        {"array", FakeHttpClient::Ok("[1,2]")},
-        {"no assignment id", FakeHttpClient::Ok(R"({"configs": {}})")},
-        {"numeric assignment id", FakeHttpClient::Ok(R"({"assignmentId": 7, "configs": {}})")},
-        {"no configs", FakeHttpClient::Ok(R"({"assignmentId": "b"})")},
-        {"configs a list", FakeHttpClient::Ok(R"({"assignmentId": "b", "configs": []})")},
-        {"nested value",
-         FakeHttpClient::Ok(R"({"assignmentId": "b", "configs": {"k": {"x": 1}}})")},
-        {"list value", FakeHttpClient::Ok(R"({"assignmentId": "b", "configs": {"k": [1]}})")},
-        {"null value", FakeHttpClient::Ok(R"({"assignmentId": "b", "configs": {"k": null}})")},
-        {"more keys", FakeHttpClient::Ok(R"({"assignmentId": "b", "configs": {}, "extra": true})")},
+        {"server error", Reply(kGoodReply, 500)},
+        {"redirect", Reply(kGoodReply, 302)},
+        {"timed out", NoReply(HttpResult::Status::TimedOut, "timed out")},
+        {"refused", NoReply(HttpResult::Status::Failed, "connection refused")},
+        {"not JSON", Reply("<html>hello</html>")},
+        {"empty", Reply("")},
+        {"array", Reply("[1,2]")},
+        {"no assignment id", Reply(R"({"configs": {}})")},
+        {"numeric assignment id", Reply(R"({"assignmentId": 7, "configs": {}})")},
+        {"no configs", Reply(R"({"assignmentId": "b"})")},
+        {"configs a list", Reply(R"({"assignmentId": "b", "configs": []})")},
+        {"nested value", Reply(R"({"assignmentId": "b", "configs": {"k": {"x": 1}}})")},
+        {"list value", Reply(R"({"assignmentId": "b", "configs": {"k": [1]}})")},
+        {"null value", Reply(R"({"assignmentId": "b", "configs": {"k": null}})")},
+        {"more keys", Reply(R"({"assignmentId": "b", "configs": {}, "extra": true})")},
     };
     FetchWithEndpoint();
-    http.Reply(200, kGoodReply);
+    http.AnswerOldest(Reply(kGoodReply));
     world.StepFrame();
     ASSERT_EQ(RemoteConfig::AppConfig().assignmentId, "a-7");
 
@@ -159,7 +160,7 @@ TEST_F(RemoteConfigTest, AnythingButTheOneReplyFormFailsAndKeepsTheConfiguration
         SCOPED_TRACE(c.name);
         responses.clear();
         FetchWithEndpoint();
-        ASSERT_TRUE(http.Answer(c.result));
+        ASSERT_TRUE(http.AnswerOldest(c.result));
         world.StepFrame();
         ASSERT_EQ(responses.size(), 1u);
         EXPECT_EQ(responses[0].status, RemoteConfigStatus::Failed);
@@ -176,7 +177,7 @@ TEST_F(RemoteConfigTest, WithoutAnEndpointAFetchFailsOnTheNextFrameWithoutAReque
     world.StepFrame();
     ASSERT_EQ(responses.size(), 1u);
     EXPECT_EQ(responses[0].status, RemoteConfigStatus::Failed);
-    EXPECT_TRUE(http.requests().empty());
+    EXPECT_TRUE(http.sent().empty());
     EXPECT_EQ(ServiceRecords::Calls("remote-config", "Fetch")[0]["args"]["endpointSet"], false);
 }
 
@@ -199,11 +200,11 @@ TEST_F(RemoteConfigCacheTest, TheLastSuccessfulConfigurationSurvivesARestart) {
         EXPECT_TRUE(RemoteConfig::CachedConfig().assignmentId.empty()) << "a first run";
         RemoteConfig::Settings().endpoint = kEndpoint;
         RemoteConfig::Fetch({}, {});
-        http.Reply(200, kGoodReply);
+        http.AnswerOldest(Reply(kGoodReply));
         world.StepFrame();
         // A later failure leaves the cache as it was.
         RemoteConfig::Fetch({}, {});
-        http.Reply(200, "garbage");
+        http.AnswerOldest(Reply("garbage"));
         world.StepFrame();
     }
     EXPECT_TRUE(fs::exists(dir / RemoteConfig::kCacheFileName));

@@ -9,6 +9,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/routine/routine.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/fake_http_client.h"
 #include "sdk/attribution/attribution.h"
 #include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
@@ -19,7 +20,6 @@
 #include "services/location/ip_location.h"
 #include "services/remoteconfig/rc_manager.h"
 #include "services/testing/boot_fixture.h"
-#include "services/testing/fake_http_client.h"
 
 namespace {
 
@@ -56,14 +56,14 @@ TEST_F(BramblecastInitializerTest, ServicesStartAfterOneFrameAndTheFirstFetchCom
 
 TEST_F(BramblecastInitializerTest, TheCountryLookupStartsFirstAndRunsOnTheInitializerPastTheBoot) {
     namespace loc = Vantorix::Bramblecast::IPLocation;
-    services::testing::FakeHttpClient http;
+    engine::testing::FakeHttpClient http;
     loc::IPLocation::Settings().hosts = {"http://country.test"};
     // No ad impression brings a country first.
     sdk::Mediation::Settings().defaultUnit.impressionAt = "never";
     StandInMiniGameHost();
     LoadBoot();
-    ASSERT_EQ(http.sent.size(), 1u);
-    EXPECT_EQ(http.sent[0].request.url, "http://country.test/v2/free/self/countryCode");
+    ASSERT_EQ(http.sent().size(), 1u);
+    EXPECT_EQ(http.sent()[0].request.url, "http://country.test/v2/free/self/countryCode");
     EXPECT_FALSE(Bramblecast::Initialized());
     auto* initializer =
         engine::GameObject::Find("BramblecastInitializer")->GetComponent<BramblecastInitializer>();
@@ -71,7 +71,7 @@ TEST_F(BramblecastInitializerTest, TheCountryLookupStartsFirstAndRunsOnTheInitia
     StepUntilMainBuilt();
     ASSERT_EQ(world.world().activeScene()->name(), "main");
     EXPECT_EQ(routines.RunningCount(initializer), 1) << "the request waits on the initializer";
-    http.Answer(services::testing::Reply("TR"));
+    http.AnswerLatestNow(engine::testing::Reply("TR"));
     world.StepFrame();
     EXPECT_EQ(loc::IPLocation::Data().Country, "TR");
 }

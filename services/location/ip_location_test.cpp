@@ -8,10 +8,10 @@
 #include "engine/core/game_object.h"
 #include "engine/net/http.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/fake_http_client.h"
 #include "engine/testing/test_world.h"
 #include "sdk/mediation/mediation.h"
 #include "services/boot/routine_host.h"
-#include "services/testing/fake_http_client.h"
 #include "services/testing/recording_services.h"
 
 namespace {
@@ -19,8 +19,8 @@ namespace {
 using namespace Vantorix::Bramblecast::IPLocation;
 using engine::net::HttpResult;
 using Status = engine::net::HttpResult::Status;
-using services::testing::NoReply;
-using services::testing::Reply;
+using engine::testing::NoReply;
+using engine::testing::Reply;
 
 sdk::ImpressionData Impression(std::string country) {
     sdk::ImpressionData data;
@@ -40,14 +40,14 @@ protected:
 
     // Answers the running request and runs the frame that reads the reply.
     void Answer(const HttpResult& result) {
-        http.Answer(result);
+        http.AnswerLatestNow(result);
         world.StepFrame();
     }
     void TrackImpression(const std::string& country) {
         sdk::Mediation::Events().OnImpressionTrackedEvent.Raise("unit", Impression(country));
     }
 
-    services::testing::FakeHttpClient http;
+    engine::testing::FakeHttpClient http;
     engine::testing::TestWorld world;
     services::testing::RecordingServices services;
     RoutineHost* host = nullptr;
@@ -107,8 +107,8 @@ TEST_P(IPLocationLookupTest, AsksTheServicesInOrderUntilOneGivesACountry) {
     IPLocation::FetchCountry(host);
     const auto services = IPLocation::PossibleServices();
     for (std::size_t i = 0; i < c.replies.size(); ++i) {
-        ASSERT_EQ(http.sent.size(), i + 1) << "service " << i + 1 << " is asked next";
-        const auto& request = http.sent.back().request;
+        ASSERT_EQ(http.sent().size(), i + 1) << "service " << i + 1 << " is asked next";
+        const auto& request = http.sent().back().request;
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.url, services[i].host + services[i].path);
         EXPECT_EQ(request.connectTimeoutSeconds, 5);
@@ -117,7 +117,7 @@ TEST_P(IPLocationLookupTest, AsksTheServicesInOrderUntilOneGivesACountry) {
         Answer(c.replies[i]);
     }
     world.StepFrames(2);
-    EXPECT_EQ(http.sent.size(), c.replies.size()) << "no service is asked after the end";
+    EXPECT_EQ(http.sent().size(), c.replies.size()) << "no service is asked after the end";
     EXPECT_EQ(IPLocation::Data(), c.result);
     EXPECT_FALSE(IPLocation::IsRequesting());
     if (c.result.Status == StatusType::Obtained)
@@ -171,17 +171,17 @@ TEST_F(IPLocationTest, AnImpressionWhileAServiceIsAskedStopsItsRequestAndEndsThe
         engine::testing::ExpectError refused("Connection refused");
         for (int i = 0; i < 3; ++i) Answer(NoReply(Status::Failed, "Connection refused"));
     }
-    ASSERT_EQ(http.sent.size(), 4u);
+    ASSERT_EQ(http.sent().size(), 4u);
     ASSERT_TRUE(IPLocation::IsRequesting());
     TrackImpression("US");
-    EXPECT_TRUE(http.sent.back().cancelled) << "service 4's request is cancelled";
+    EXPECT_TRUE(http.sent().back().cancelled) << "service 4's request is cancelled";
     EXPECT_FALSE(IPLocation::IsRequesting());
     EXPECT_EQ(IPLocation::Data(), (IPLocationData{StatusType::Obtained, "US"}));
     // A reply already on its way when the request stopped is never read.
-    http.sent.back().done(Reply(R"({"country_code": "TR"})"));
+    http.sent().back().done(Reply(R"({"country_code": "TR"})"));
     world.StepFrames(3);
     EXPECT_EQ(IPLocation::Data().Country, "US");
-    EXPECT_EQ(http.sent.size(), 4u);
+    EXPECT_EQ(http.sent().size(), 4u);
     EXPECT_EQ(obtained.size(), 1u);
     EXPECT_EQ(services.analytics().Count("CountryDiff"), 0);
 }
@@ -204,7 +204,7 @@ TEST_P(IPLocationImpressionTest, OnlyTheFirstImpressionAfterTheCountryIsCompared
     TrackImpression("DE");
     EXPECT_EQ(IPLocation::Data(), (IPLocationData{StatusType::Obtained, "TR"}));
     EXPECT_EQ(obtained.size(), 1u);
-    EXPECT_EQ(http.sent.size(), 1u);
+    EXPECT_EQ(http.sent().size(), 1u);
     ASSERT_EQ(services.analytics().Count("CountryDiff"), c.diff ? 1 : 0);
     if (c.diff) {
         const auto* sent = services.analytics().Last("CountryDiff");
@@ -228,7 +228,7 @@ TEST_F(IPLocationTest, AfterEveryServiceFailedTheFirstImpressionWithACountryObta
     IPLocation::Settings().hosts = {"http://s1.test"};
     IPLocation::FetchCountry(host);
     // Services 2 to 7 have no host: they fail over at once, asking nothing.
-    EXPECT_EQ(http.sent.size(), 1u);
+    EXPECT_EQ(http.sent().size(), 1u);
     Answer(Reply("garbage"));
     EXPECT_EQ(IPLocation::Data(), (IPLocationData{StatusType::Failed, "-"}));
     EXPECT_TRUE(obtained.empty());
@@ -251,7 +251,7 @@ TEST_F(IPLocationTest, AnImpressionWithoutACountryIsTheFirstAllTheSame) {
 TEST_F(IPLocationTest, WithoutHostsTheLookupFailsAtOnceWithoutARequestOrALogLine) {
     IPLocation::Settings().hosts.clear();
     IPLocation::FetchCountry(host);
-    EXPECT_TRUE(http.sent.empty());
+    EXPECT_TRUE(http.sent().empty());
     EXPECT_EQ(IPLocation::Data(), (IPLocationData{StatusType::Failed, "-"}));
     world.StepFrames(2);
     EXPECT_TRUE(obtained.empty());
@@ -261,15 +261,15 @@ TEST_F(IPLocationTest, WithoutHostsTheLookupFailsAtOnceWithoutARequestOrALogLine
 TEST_F(IPLocationTest, TheRequestTimeLimitIsASetting) {
     IPLocation::Settings().requestTimeLimitSeconds = 0.5f;
     IPLocation::FetchCountry(host);
-    ASSERT_EQ(http.sent.size(), 1u);
-    EXPECT_EQ(http.sent[0].request.connectTimeoutSeconds, 0.5);
-    EXPECT_EQ(http.sent[0].request.totalTimeoutSeconds, 0.5);
+    ASSERT_EQ(http.sent().size(), 1u);
+    EXPECT_EQ(http.sent()[0].request.connectTimeoutSeconds, 0.5);
+    EXPECT_EQ(http.sent()[0].request.totalTimeoutSeconds, 0.5);
 }
 
 TEST_F(IPLocationTest, TheLookupStartsOnce) {
     IPLocation::FetchCountry(host);
     IPLocation::FetchCountry(host);
-    EXPECT_EQ(http.sent.size(), 1u);
+    EXPECT_EQ(http.sent().size(), 1u);
     TrackImpression("US");
     EXPECT_EQ(obtained.size(), 1u) << "one impression handler";
 }
@@ -299,7 +299,7 @@ TEST_F(IPLocationTest, ARequestWhoseHostIsGoneIsNeverRead) {
     IPLocation::FetchCountry(host);
     engine::Destroy(host->gameObject());
     world.StepFrame();
-    http.Answer(Reply("TR"));
+    http.AnswerLatestNow(Reply("TR"));
     world.StepFrames(2);
     EXPECT_EQ(IPLocation::Data().Status, StatusType::NotFetched);
     EXPECT_TRUE(obtained.empty());

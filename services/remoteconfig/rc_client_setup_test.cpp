@@ -7,11 +7,11 @@
 
 #include "engine/core/application.h"
 #include "engine/testing/expect_error.h"
+#include "engine/testing/fake_http_client.h"
 #include "engine/testing/test_world.h"
 #include "sdk/attribution/attribution.h"
 #include "sdk/records/service_records.h"
 #include "sdk/remoteconfig/remote_config.h"
-#include "sdk/testing/fake_http_client.h"
 #include "services/analytics/firebase_user_properties.h"
 #include "services/attribution/bc_app_tracking_analytic_utility.h"
 #include "services/boot/bramblecast.h"
@@ -26,6 +26,7 @@
 namespace {
 
 using engine::testing::ExpectError;
+using engine::testing::Reply;
 using Ints = std::vector<int>;
 
 class RCClientSetupTest : public ::testing::Test {
@@ -159,7 +160,7 @@ protected:
     }
     void BootUntilFetch() {
         LoadBoot();
-        for (int i = 0; i < 120 && http.requests().empty(); ++i) world.StepFrame();
+        for (int i = 0; i < 120 && http.sent().empty(); ++i) world.StepFrame();
     }
     // The one "ConfigTag" sent, as (InCacheConfig, AppliedConfig).
     std::pair<std::string, std::string> Tag() {
@@ -179,13 +180,14 @@ protected:
     }
 
     services::testing::RecordingServices services;
-    sdk::testing::FakeHttpClient http;
+    engine::testing::FakeHttpClient http;
 };
 
 TEST_F(RCClientSetupAfterTheFetchTest, AFetchInTimeIsTaggedWithFirstTimeAndItsConfigId) {
     BootUntilFetch();
     EXPECT_EQ(services.analytics().Count("ConfigTag"), 0) << "the start-up apply reports nothing";
-    ASSERT_TRUE(http.Reply(200, R"({"assignmentId": "a-1", "configs": {"ConfigID": "cfg-9"}})"));
+    ASSERT_TRUE(
+        http.AnswerOldest(Reply(R"({"assignmentId": "a-1", "configs": {"ConfigID": "cfg-9"}})")));
     StepUntilMainBuilt();
     EXPECT_EQ(Tag(), (std::pair<std::string, std::string>{"FirstTime", "cfg-9"}));
     EXPECT_EQ(FirebaseUserProperties::BC_ConfigInCache(), "FirstTime");

@@ -13,11 +13,11 @@
 #include "engine/core/application.h"
 #include "engine/core/utc_clock.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/testing/fake_http_client.h"
 #include "engine/testing/test_world.h"
 #include "sdk/attribution/attribution.h"
 #include "sdk/records/service_records.h"
 #include "sdk/remoteconfig/remote_config.h"
-#include "sdk/testing/fake_http_client.h"
 #include "services/analytics/firebase_user_properties.h"
 #include "services/boot/bramblecast_initializer.h"
 #include "services/remoteconfig/rc_default_values.h"
@@ -27,12 +27,13 @@
 namespace {
 
 using engine::net::HttpResult;
+using engine::testing::FakeHttpClient;
+using engine::testing::Reply;
 using sdk::ServiceRecords;
-using sdk::testing::FakeHttpClient;
 
 constexpr const char* kEndpoint = "http://127.0.0.1:9/config";
 
-std::string Reply(const std::string& configId, int showGap) {
+std::string ConfigReply(const std::string& configId, int showGap) {
     return R"({"assignmentId": "assign-1", "configs": {"ConfigID": ")" + configId +
            R"(", "InterstitialShowGap": )" + std::to_string(showGap) + "}}";
 }
@@ -56,7 +57,7 @@ protected:
     void BootUntilFetch(double seconds = 1.0) {
         LoadBoot();
         const double until = engine::Time::realtimeSinceStartup() + seconds;
-        while (http.requests().empty() && engine::Time::realtimeSinceStartup() < until)
+        while (http.sent().empty() && engine::Time::realtimeSinceStartup() < until)
             world.StepFrame();
     }
     // Seconds of real time since the deadline wait began.
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(RCManagerTest, AFirstRunStartsFromTheDefaultsAndSendsItsAttributesInOrder) {
     BootUntilFetch();
-    ASSERT_EQ(http.requests().size(), 1u);
+    ASSERT_EQ(http.sent().size(), 1u);
     EXPECT_FALSE(RCManager::CurrentConfig().has_value());
     EXPECT_EQ(RCManager::InCacheConfigId(), "FirstTime");
     EXPECT_EQ(RCManager::UsingConfigId(), "FirstTime");
@@ -99,7 +100,7 @@ TEST_F(RCManagerTest, ASuccessInsideTheDeadlineIsAppliedOnceAndReportsItsRespons
     BootUntilFetch();
     EXPECT_TRUE(completions.empty());
     StepUntilSinceDeadlineStart(1.5);
-    ASSERT_TRUE(http.Reply(200, Reply("cfg-9", 5)));
+    ASSERT_TRUE(http.AnswerOldest(Reply(ConfigReply("cfg-9", 5))));
     StepUntilMainBuilt();
     ASSERT_EQ(completions, std::vector<bool>{true});
     EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), 5);
@@ -133,7 +134,7 @@ TEST_F(RCManagerTest, TheDeadlineAppliesTheConfigurationInUseAndALateSuccessOnly
     StepUntilMainBuilt();
     EXPECT_EQ(mainBuilds, 1);
 
-    http.Reply(200, Reply("cfg-late", 5));
+    http.AnswerOldest(Reply(ConfigReply("cfg-late", 5)));
     world.StepFrames(3);
     EXPECT_EQ(completions, std::vector<bool>{false}) << "a late success raises nothing";
     EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), 30) << "nor is it applied";
@@ -166,37 +167,37 @@ INSTANTIATE_TEST_SUITE_P(Identifiers, RCManagerIdentifierTest,
                          [](const auto& info) { return std::string(info.param.advertisingId); });
 
 TEST_F(RCManagerTest, FiveRefetchesInARunThenTheNextFailureCompletesAtOnce) {
-    http.set_rule([](const engine::net::HttpRequest&) { return FakeHttpClient::Ok("", 500); });
+    http.set_rule([](const engine::net::HttpRequest&) { return Reply("", 500); });
     BootUntilFetch();
     world.StepFrames(20);
-    EXPECT_EQ(http.requests().size(), 6u) << "the fetch and five refetches";
+    EXPECT_EQ(http.sent().size(), 6u) << "the fetch and five refetches";
     EXPECT_EQ(completions, std::vector<bool>{false});
     EXPECT_EQ(rc()->_tryCount, 5);
 
     // A later session shares the count: one fetch, no refetch.
     rc()->InGameFetch();
     world.StepFrames(5);
-    EXPECT_EQ(http.requests().size(), 7u);
+    EXPECT_EQ(http.sent().size(), 7u);
     EXPECT_EQ(completions, (std::vector<bool>{false, false}));
     EXPECT_EQ(services.analytics().Count("RC_ResponseTime"), 0);
 }
 
 TEST_F(RCManagerTest, TheResponseTimeIsReportedOncePerRunAndInGameFetchesApplyWithoutIt) {
     BootUntilFetch();
-    http.Reply(500, "");
+    http.AnswerOldest(Reply("", 500));
     world.StepFrame();
-    ASSERT_EQ(http.requests().size(), 2u) << "refetched";
-    http.Reply(200, Reply("cfg-a", 7));
+    ASSERT_EQ(http.sent().size(), 2u) << "refetched";
+    http.AnswerOldest(Reply(ConfigReply("cfg-a", 7)));
     StepUntilMainBuilt();
     EXPECT_EQ(completions, std::vector<bool>{true});
     EXPECT_EQ(services.analytics().Count("RC_ResponseTime"), 1);
 
     rc()->InGameFetch();
     world.StepFrames(2);
-    ASSERT_EQ(http.requests().size(), 3u);
+    ASSERT_EQ(http.sent().size(), 3u);
     auto fetches = Fetches();
     EXPECT_EQ(fetches.back()["args"]["appAttributes"]["CurrentConfigID"], "cfg-a");
-    http.Reply(200, Reply("cfg-b", 9));
+    http.AnswerOldest(Reply(ConfigReply("cfg-b", 9)));
     world.StepFrames(3);
     EXPECT_EQ(completions, (std::vector<bool>{true, true}));
     EXPECT_EQ(RCManager::UsingConfigId(), "cfg-b");
@@ -207,13 +208,13 @@ TEST_F(RCManagerTest, TheResponseTimeIsReportedOncePerRunAndInGameFetchesApplyWi
 
 TEST_F(RCManagerTest, AnInGameFetchWhileOneIsPendingSendsNothingAndTheReplyAppliesOnce) {
     BootUntilFetch();
-    ASSERT_EQ(http.requests().size(), 1u);
+    ASSERT_EQ(http.sent().size(), 1u);
     rc()->InGameFetch();
     rc()->InGameFetch();
     world.StepFrames(3);
-    EXPECT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(http.sent().size(), 1u);
     const int restartsBefore = Restarts();
-    http.Reply(200, Reply("cfg-once", 6));
+    http.AnswerOldest(Reply(ConfigReply("cfg-once", 6)));
     world.StepFrames(3);
     EXPECT_EQ(completions, std::vector<bool>{true});
     EXPECT_EQ(Restarts(), restartsBefore + 1);
@@ -221,7 +222,7 @@ TEST_F(RCManagerTest, AnInGameFetchWhileOneIsPendingSendsNothingAndTheReplyAppli
     // Both asked while one was out, after its reply: a fetch goes out again.
     rc()->InGameFetch();
     world.StepFrames(2);
-    EXPECT_EQ(http.requests().size(), 2u);
+    EXPECT_EQ(http.sent().size(), 2u);
 }
 
 TEST_F(RCManagerTest, DaysSinceTheLastLoginAreWholeDaysInTheStoredUtcForm) {
@@ -263,14 +264,14 @@ TEST_P(RCManagerWatchdogTest, AServiceThatNeverAnswersCannotHoldTheBootPastTheDe
 
     if (c.readyNever) {
         world.StepSeconds(5);
-        EXPECT_TRUE(http.requests().empty());
+        EXPECT_TRUE(http.sent().empty());
         EXPECT_EQ(completions, std::vector<bool>{false});
         return;
     }
     // The identifier counts as empty and the fetch goes out, but the run stays delayed.
     ASSERT_EQ(Fetches().size(), 1u);
     EXPECT_EQ(Fetches()[0]["args"]["appAttributes"]["VXI"], 0);
-    http.Reply(200, Reply("cfg-after-watchdog", 5));
+    http.AnswerOldest(Reply(ConfigReply("cfg-after-watchdog", 5)));
     world.StepSeconds(3);
     EXPECT_EQ(completions, std::vector<bool>{false});
     EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), 30);
@@ -289,10 +290,10 @@ TEST_F(RCManagerTest, ReadinessAfterTheWatchdogGoesOnWithoutLoadingTheSceneAgain
     LoadBoot();
     StepUntilMainBuilt();
     ASSERT_EQ(completions, std::vector<bool>{false});
-    EXPECT_TRUE(http.requests().empty());
+    EXPECT_TRUE(http.sent().empty());
     world.StepSeconds(2);
-    ASSERT_EQ(http.requests().size(), 1u) << "the late steps fetch";
-    http.Reply(200, Reply("cfg-late-ready", 5));
+    ASSERT_EQ(http.sent().size(), 1u) << "the late steps fetch";
+    http.AnswerOldest(Reply(ConfigReply("cfg-late-ready", 5)));
     world.StepSeconds(3);
     EXPECT_EQ(completions, std::vector<bool>{false});
     EXPECT_EQ(engine::PlayerPrefs::GetString(RCManager::kConfigIdKey, ""), "cfg-late-ready");
@@ -371,15 +372,15 @@ protected:
 TEST_F(RCManagerRestartTest, TheNextRunStartsFromTheStoredIdAndTheCachedConfiguration) {
     {
         Run first(dir);
-        first.StepUntil([&] { return !first.http.requests().empty(); });
+        first.StepUntil([&] { return !first.http.sent().empty(); });
         // Past the deadline: only the id is kept, and the service caches the configuration.
         first.world.StepSeconds(2.5);
-        first.http.Reply(200, Reply("cfg-next", 12));
+        first.http.AnswerOldest(Reply(ConfigReply("cfg-next", 12)));
         first.world.StepFrames(3);
         EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), 30);
     }
     Run second(dir);
-    second.StepUntil([&] { return !second.http.requests().empty(); });
+    second.StepUntil([&] { return !second.http.sent().empty(); });
     auto fetches = Fetches();
     ASSERT_EQ(fetches.size(), 1u);
     EXPECT_EQ(fetches[0]["args"]["appAttributes"]["CurrentConfigID"], "cfg-next");
@@ -404,17 +405,17 @@ void PauseFor(engine::testing::TestWorld& world, std::chrono::seconds away) {
 
 TEST_F(RCManagerTest, OnlyASessionAfterTheStartUpOneFetchesAgain) {
     BootUntilFetch();
-    http.Reply(200, Reply("cfg-a", 7));
+    http.AnswerOldest(Reply(ConfigReply("cfg-a", 7)));
     StepUntilMainBuilt();
-    ASSERT_EQ(http.requests().size(), 1u) << "the start-up session fetches nothing more";
+    ASSERT_EQ(http.sent().size(), 1u) << "the start-up session fetches nothing more";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("AppSessionCount"), 1);
 
     PauseFor(world, std::chrono::seconds(59));
-    EXPECT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(http.sent().size(), 1u);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("AppSessionCount"), 1);
 
     PauseFor(world, std::chrono::seconds(60));
-    EXPECT_EQ(http.requests().size(), 2u);
+    EXPECT_EQ(http.sent().size(), 2u);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("AppSessionCount"), 2);
     EXPECT_EQ(Fetches().size(), 2u);
 }

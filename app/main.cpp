@@ -16,6 +16,7 @@
 #include "core/util/random.h"
 #include "engine/audio/audio.h"
 #include "engine/content/content.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/utc_clock.h"
 #include "engine/core/world.h"
@@ -194,6 +195,7 @@ int main(int argc, char** argv) {
     if (const char* trace = std::getenv("BRAMBLE_PREFS_TRACE"); trace && *trace)
         TracePrefsWrites(trace);
     if (!options->levelOrder.empty() && !UseLevelOrder(options->levelOrder)) return 2;
+    engine::Application::SetAbsoluteURL(options->deepLink);
     engine::World world;
     // Every run plays differently unless asked to repeat one; the seed is logged for that.
     const uint32_t seed = options->seed ? *options->seed : ClockSeed();

@@ -126,6 +126,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             auto v = value("a content folder");
             if (!v) return std::nullopt;
             o.checkContent = *v;
+        } else if (a == "--deep-link") {
+            auto v = value("a link");
+            if (!v) return std::nullopt;
+            o.deepLink = *v;
         } else if (a == "--print-prefs") {
             o.printPrefs = true;
         } else {
@@ -153,6 +157,7 @@ Starts the game in a window. Options:
                           at <seconds> down|drag|up <x> <y> [finger]
                           at <seconds> tap <name-or-path, * as wildcard>
                           at <seconds> pause|resume   (the application leaves and returns)
+                          at <seconds> link <url>     (a deep link reaches it)
                         a tap that finds nothing makes the run exit with 3 at its end
   --seed N              seed the game's random source with N, so a run can be repeated
                         (default: taken from the clock; the log names the seed used)
@@ -164,6 +169,9 @@ Starts the game in a window. Options:
                         file with a section per stand-in; bad keys are reported and skipped
   --level-order CODES   play these levels in this order, e.g. Ba,Bb,Bc, in place of the
                         built-in order (a code that is no level is reported and exits with 2)
+  --deep-link URL       open the game with this link, as a phone does when a link in the
+                        game's scheme (bramble:// unless the service settings' "deepLinks"
+                        section sets "scheme") is followed
   --print-prefs         print the stored preferences of the data folder as key=value and exit;
                         reads only: a damaged store is reported, never moved or changed
   --check-content DIR   load every content file under DIR, report all problems, exit non-zero

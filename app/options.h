@@ -25,6 +25,7 @@ struct Options {
     std::string serviceSettings;          // a JSON file scripting the outside-service stand-ins
     std::vector<std::string> levelOrder;  // level codes to play in place of the built-in order
     std::string checkContent;
+    std::string deepLink;          // the link the application is opened with
     std::optional<uint32_t> seed;  // none: taken from the clock at start-up
     bool printPrefs = false;
     bool help = false;

@@ -36,7 +36,7 @@ std::optional<std::vector<InputScriptEvent>> ParseInputScript(const std::string&
         e.line = number;
         std::string kind;
         if (at != "at" || !(words >> e.at) || e.at < 0 || !(words >> kind))
-            return fail("expected 'at <seconds> down|drag|up|tap|pause|resume ...'");
+            return fail("expected 'at <seconds> down|drag|up|tap|pause|resume|link ...'");
         // Past this a script would keep a headless run going for ever.
         if (!(e.at <= kMaxInputScriptSeconds))
             return fail("the time is past " + std::to_string(int(kMaxInputScriptSeconds)) + " s");
@@ -46,8 +46,14 @@ std::optional<std::vector<InputScriptEvent>> ParseInputScript(const std::string&
             while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back())))
                 e.target.pop_back();
             if (e.target.empty()) return fail("tap needs an object name or path");
+        } else if (kind == "link") {
+            e.kind = InputScriptEvent::Kind::Link;
+            std::string extra;
+            if (!(words >> e.target)) return fail("link needs a link");
+            if (words >> extra) return fail("unexpected '" + extra + "'");
         } else if (kind == "pause" || kind == "resume") {
-            e.kind = kind == "pause" ? InputScriptEvent::Kind::Pause : InputScriptEvent::Kind::Resume;
+            e.kind =
+                kind == "pause" ? InputScriptEvent::Kind::Pause : InputScriptEvent::Kind::Resume;
             std::string extra;
             if (words >> extra) return fail("unexpected '" + extra + "'");
         } else {
@@ -59,21 +65,22 @@ std::optional<std::vector<InputScriptEvent>> ParseInputScript(const std::string&
                 e.kind = InputScriptEvent::Kind::Up;
             else
                 return fail("unknown event '" + kind + "'");
-            if (!(words >> e.position.x >> e.position.y))
-                return fail(kind + " needs <x> <y>");
+            if (!(words >> e.position.x >> e.position.y)) return fail(kind + " needs <x> <y>");
             std::string finger, extra;
             if (words >> finger) {
                 char* end = nullptr;
                 long id = std::strtol(finger.c_str(), &end, 10);
-                if (*end != '\0' || id < 0 || id > 1000) return fail("bad finger id '" + finger + "'");
+                if (*end != '\0' || id < 0 || id > 1000)
+                    return fail("bad finger id '" + finger + "'");
                 e.finger = static_cast<int>(id);
             }
             if (words >> extra) return fail("unexpected '" + extra + "'");
         }
         out.push_back(std::move(e));
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const InputScriptEvent& a, const InputScriptEvent& b) { return a.at < b.at; });
+    std::stable_sort(
+        out.begin(), out.end(),
+        [](const InputScriptEvent& a, const InputScriptEvent& b) { return a.at < b.at; });
     return out;
 }
 
@@ -182,15 +189,20 @@ void InputReplay::Inject(World& world, double now) {
             case InputScriptEvent::Kind::Resume:
                 Application::SetPaused(false);
                 break;
+            case InputScriptEvent::Kind::Link:
+                Application::OpenDeepLink(e.target);
+                break;
             case InputScriptEvent::Kind::Tap: {
                 GameObject* go = FindByNameOrPath(world, e.target);
                 auto at = ScreenPositionOf(go);
                 if (!go) {
                     ++missedTaps_;
-                    Log::Warning("Input replay: line {}: no active object matches '{}'", e.line, e.target);
+                    Log::Warning("Input replay: line {}: no active object matches '{}'", e.line,
+                                 e.target);
                 } else if (!at) {
                     ++missedTaps_;
-                    Log::Warning("Input replay: line {}: no camera shows '{}'", e.line, PathFromRoot(go));
+                    Log::Warning("Input replay: line {}: no camera shows '{}'", e.line,
+                                 PathFromRoot(go));
                 } else {
                     Input::InjectTouch(0, TouchPhase::Began, *at);
                     Input::InjectTouch(0, TouchPhase::Ended, *at);

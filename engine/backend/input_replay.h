@@ -2,14 +2,15 @@
 // Scripted pointer input, one event a line:
 //
 //     # comments and blank lines are skipped
-//     at 0.5 down 200 300        finger 0 goes down at (200, 300), screen pixels, bottom-left origin
-//     at 0.6 drag 220 310 1      finger 1 moves
-//     at 0.7 up 220 310
-//     at 1.0 tap PlayButton      down and up on the first active object whose name or path
+//     at 0.5 down 200 300        finger 0 goes down at (200, 300), screen pixels, bottom-left
+//     origin at 0.6 drag 220 310 1      finger 1 moves at 0.7 up 220 310 at 1.0 tap PlayButton down
+//     and up on the first active object whose name or path
 //                                ("Canvas/Panel/PlayButton") matches; '*' matches any run of
 //                                characters
 //     at 2.0 pause               the application goes to the background (window minimised)
 //     at 9.0 resume              and comes back
+//     at 3.0 link bramble://x?a,b   a deep link reaches the running application (no spaces;
+//                                '#' starts a comment here too)
 //
 // Events are injected before the first frame that starts at or after their time on the world's
 // unscaled clock, so a run with a fixed frame time replays exactly. Times go up to
@@ -26,12 +27,12 @@ namespace engine {
 inline constexpr double kMaxInputScriptSeconds = 86'400;
 
 struct InputScriptEvent {
-    enum class Kind { Down, Drag, Up, Tap, Pause, Resume };
+    enum class Kind { Down, Drag, Up, Tap, Pause, Resume, Link };
     double at = 0;
     Kind kind = Kind::Down;
     Vector2 position{0, 0};
     int finger = 0;
-    std::string target;  // Tap
+    std::string target;  // Tap: the object; Link: the link
     int line = 0;
 };
 

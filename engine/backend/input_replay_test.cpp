@@ -51,6 +51,8 @@ TEST(InputScriptTest, BadLinesAreNamed) {
         {"at 1 up 1 2 3 4", "line 1: unexpected '4'"},
         {"at 1 tap", "line 1: tap needs an object name or path"},
         {"at 1 pause now", "line 1: unexpected 'now'"},
+        {"at 1 link", "line 1: link needs a link"},
+        {"at 1 link bramble://a?b,c d", "line 1: unexpected 'd'"},
     };
     for (auto [script, message] : cases) {
         std::string error;
@@ -61,11 +63,15 @@ TEST(InputScriptTest, BadLinesAreNamed) {
 
 TEST(InputScriptTest, Wildcards) {
     const std::tuple<const char*, const char*, bool> cases[] = {
-        {"Play", "Play", true},           {"Play", "PlayButton", false},
-        {"Play*", "PlayButton", true},    {"*Button", "PlayButton", true},
+        {"Play", "Play", true},
+        {"Play", "PlayButton", false},
+        {"Play*", "PlayButton", true},
+        {"*Button", "PlayButton", true},
         {"Canvas/*/Play", "Canvas/Panel/Play", true},
-        {"*", "", true},                  {"a*b*c", "aXbYc", true},
-        {"a*b*c", "aXbY", false},         {"", "x", false},
+        {"*", "", true},
+        {"a*b*c", "aXbYc", true},
+        {"a*b*c", "aXbY", false},
+        {"", "x", false},
     };
     for (auto [pattern, text, expected] : cases)
         EXPECT_EQ(WildcardMatch(pattern, text), expected) << pattern << " vs " << text;
@@ -114,13 +120,15 @@ TEST_F(InputReplayTest, TapClicksTheFirstActiveMatchingButton) {
 }
 
 TEST_F(InputReplayTest, PointerEventsArriveOnTheirFrames) {
-    InputReplay replay = Script("at 0.1 down 100 200 1\nat 0.2 drag 110 210 1\nat 0.3 up 110 210 1\n");
+    InputReplay replay =
+        Script("at 0.1 down 100 200 1\nat 0.2 drag 110 210 1\nat 0.3 up 110 210 1\n");
     std::vector<std::pair<TouchPhase, Vector2>> seen;
     for (int frame = 0; frame < 30; ++frame) {
         replay.Inject(tw.world(), tw.world().time().unscaledTime);
         tw.StepFrame();
         for (const Touch& t : Input::touches())
-            if (t.fingerId == 1 && t.phase != TouchPhase::Stationary) seen.push_back({t.phase, t.position});
+            if (t.fingerId == 1 && t.phase != TouchPhase::Stationary)
+                seen.push_back({t.phase, t.position});
     }
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].first, TouchPhase::Began);
@@ -138,6 +146,18 @@ TEST_F(InputReplayTest, PauseAndResumeSendTheApplicationAwayAndBackOnTheirFrames
     Run(replay, 0.3);
     EXPECT_FALSE(Application::isPaused());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(InputReplayTest, ALinkReachesTheRunningApplicationOnItsFrame) {
+    InputReplay replay = Script("at 0.2 link bramble://x?{a},{b}/c,d # the query\n");
+    std::vector<std::string> links;
+    Application::DeepLinkActivated.Add([&](const std::string& url) { links.push_back(url); });
+    Run(replay, 0.1);
+    EXPECT_TRUE(links.empty());
+    EXPECT_EQ(Application::absoluteURL(), "");
+    Run(replay, 0.2);
+    EXPECT_EQ(links, (std::vector<std::string>{"bramble://x?{a},{b}/c,d"}));
+    EXPECT_EQ(Application::absoluteURL(), "bramble://x?{a},{b}/c,d");
 }
 
 TEST_F(InputReplayTest, ScreenPositionOfA3DObjectIsWhereTheMainCameraSeesIt) {

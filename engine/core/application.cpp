@@ -6,14 +6,20 @@ namespace engine {
 namespace {
 
 bool s_paused = false;
+std::string s_absoluteURL;
+std::string s_deepLinkScheme = Application::kDefaultDeepLinkScheme;
 
 }  // namespace
 
 Event<bool> Application::PauseChanged;
+Event<const std::string&> Application::DeepLinkActivated;
 
 ENGINE_STATIC_RESET([] {
     s_paused = false;
     Application::PauseChanged.Clear();
+    s_absoluteURL.clear();
+    s_deepLinkScheme = Application::kDefaultDeepLinkScheme;
+    Application::DeepLinkActivated.Clear();
 });
 
 void Application::SetPaused(bool paused) {
@@ -34,6 +40,29 @@ const std::string& Application::version() {
 const std::string& Application::identifier() {
     static const std::string id = "org.bramble.game";
     return id;
+}
+
+const std::string& Application::absoluteURL() {
+    return s_absoluteURL;
+}
+
+void Application::SetAbsoluteURL(const std::string& url) {
+    s_absoluteURL = url;
+}
+
+void Application::OpenDeepLink(const std::string& url) {
+    s_absoluteURL = url;
+    // A copy: a listener may deliver or set another link while this one is raised.
+    const std::string link = url;
+    DeepLinkActivated.Raise(link);
+}
+
+const std::string& Application::deepLinkScheme() {
+    return s_deepLinkScheme;
+}
+
+void Application::SetDeepLinkScheme(const std::string& scheme) {
+    s_deepLinkScheme = scheme;
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "services/attribution/conversion_values_manager.h"
 #include "services/boot/bramblecast_logger.h"
 #include "services/boot/crash_report_manager.h"
+#include "services/boot/deep_link_manager.h"
 #include "services/boot/editor_retrieved_data.h"
 #include "services/boot/fcm_manager.h"
 #include "services/boot/firebase_auth_manager.h"
@@ -61,6 +62,8 @@ struct Services {
     // An installed rating service (the test kit's) is kept by Initialize.
     bool ratingInstalled = false;
     std::unique_ptr<IGDPRManager> gdpr;
+    // Made by Initialize; the first one reads the process's first link.
+    std::unique_ptr<DeepLinkManager> deepLinks;
     MoPubAdManagerConfig config = Bramblecast::OfflineAdUnits();
 
     engine::Ref<Bramblecast> instance;
@@ -309,10 +312,12 @@ void Bramblecast::Initialize() {
         this, &Bramblecast::GDPRManager_OnConsentStatusChangedEvent);
     AdManager().OnSdkInitializedEvent.Add(this, &Bramblecast::AdManager_OnSdkInitializedEvent);
     step("GDPRManager");
-    // The tracking-pixel page and deep links join after the session counter.
+    // The tracking-pixel page joins after the session counter.
     SessionCounter::DayCountCalculation();
     SessionCounter::OnSessionCountChanged().Add(this, &Bramblecast::OnSessionChanged);
     step("SessionCounter");
+    if (!s.deepLinks) s.deepLinks = std::make_unique<DeepLinkManager>();
+    step("DeepLinkManager");
     AnalyticManager().Initialize();
     AnalyticManager().EnableAnalytics();
     step("AnalyticManager");

@@ -27,12 +27,12 @@ class BramblecastTest : public BootFixture {};
 TEST_F(BramblecastTest, InitializeRunsItsStepsInOrderAndEnablesTheProductionHub) {
     LoadBoot();
     world.StepFrame();
-    EXPECT_EQ(
-        Bramblecast::InitializeSteps(),
-        (std::vector<std::string>{"InGameAnalyticsProvider", "Rename", "ConversionValuesManager",
-                                  "RoutineHosts", "RatingSystem", "GDPRManager", "SessionCounter",
-                                  "AnalyticManager", "SocialPlatformManager", "FirebaseAuthManager",
-                                  "NotificationManager", "IPLocation", "Initialized"}));
+    EXPECT_EQ(Bramblecast::InitializeSteps(),
+              (std::vector<std::string>{
+                  "InGameAnalyticsProvider", "Rename", "ConversionValuesManager", "RoutineHosts",
+                  "RatingSystem", "GDPRManager", "SessionCounter", "DeepLinkManager",
+                  "AnalyticManager", "SocialPlatformManager", "FirebaseAuthManager",
+                  "NotificationManager", "IPLocation", "Initialized"}));
     EXPECT_TRUE(InGameAnalyticsProvider::IsInitialized());
     auto* hub = dynamic_cast<AnalyticManager*>(&Bramblecast::AnalyticManager());
     ASSERT_NE(hub, nullptr) << "the production hub stands in by default";

@@ -1,6 +1,7 @@
 // The shipped main scene played through scripted taps, the way `app --input` replays them.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@
 #include "minigames/idfather/stamp_manager.h"
 #include "minigames/testing/desk_reader.h"
 #include "minigames/testing/main_scene_template.h"
+#include "services/boot/bramblecast.h"
+#include "services/devtwins/ad_manager.h"
 #include "services/testing/recording_services.h"
 
 namespace GameMechBehaviours::MiniGames {
@@ -143,6 +146,53 @@ TEST_F(IDFatherMainSceneTest, WinThenSecondChanceThenGiveUp) {
     ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::LevelEndPopup); }, 3));
     ASSERT_TRUE(StepUntil([this] { return LevelCandidates() == 1; }, 10)) << "Ba did not come back";
     EXPECT_GT(Managers::GameDataManager::CurrentLevel(), third);
+}
+
+// The development ad manager answers a show inside the call that asked for it; the second
+// chance must still act on that answer: REWARD plays the level again, CLOSE ends it as lost.
+class ListedDraws final : public Development::TwinDraws {
+public:
+    explicit ListedDraws(std::deque<int> list) : list_(std::move(list)) {}
+    int Draw() override {
+        if (list_.empty()) return 50;
+        const int r = list_.front();
+        list_.pop_front();
+        return r;
+    }
+
+private:
+    std::deque<int> list_;
+};
+
+TEST_F(IDFatherMainSceneTest, DevelopmentAdsAnswerTheSecondChanceInsideTheShow) {
+    // Draw 50 rewards, draw 5 closes without reward.
+    Bramblecast::SetAdManager(
+        std::make_unique<Development::AdManager>(std::make_unique<ListedDraws>(std::deque{50, 5})));
+    ASSERT_TRUE(Ready());
+    Tap("RealButton");
+    ASSERT_TRUE(StepUntil([this] { return LevelCandidates() == 2; }, 10)) << "Bb did not start";
+    const int second = Managers::GameDataManager::CurrentLevel();
+
+    ASSERT_TRUE(Ready());
+    Tap("RealButton");
+    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::SecondChanceRetryPopup); }, 3));
+    tw.StepSeconds(0.6);
+    Tap("RewardedButton");
+    ASSERT_TRUE(StepUntil([this] { return Game() && Game()->Stamps()->Index() == 0; }, 3))
+        << "REWARD did not restart the level";
+    EXPECT_FALSE(PopupOpen(PopupTypes::SecondChanceRetryPopup));
+    EXPECT_EQ(LevelCandidates(), 2);
+    EXPECT_EQ(Managers::GameDataManager::CurrentLevel(), second);
+
+    ASSERT_TRUE(Ready());
+    Tap("RealButton");
+    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::SecondChanceRetryPopup); }, 3));
+    tw.StepSeconds(0.6);
+    Tap("RewardedButton");
+    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::LevelEndPopup); }, 3))
+        << "CLOSE did not finish the level";
+    ASSERT_TRUE(StepUntil([this] { return LevelCandidates() == 3; }, 10)) << "Bc did not start";
+    EXPECT_GT(Managers::GameDataManager::CurrentLevel(), second);
 }
 
 TEST_F(IDFatherMainSceneTest, StampPressesOntoTheClipboardAndTheMarkIsStampedIn) {

@@ -4,21 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/testing/run_app.h"
-#include "app/testing/scratch_dir.h"
+#include "app/testing/run_data.h"
 
 namespace app {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
-class ConsentRun : public testing::ScratchDirTest {
+class ConsentRun : public testing::RunDataTest {
 protected:
     // Ba is won from a tap at 4 s; `script` comes first.
     testing::AppRun Play(const std::string& settings, const std::string& script) {
@@ -37,37 +35,6 @@ protected:
                        "--level-order",
                        "Ba,Bb,Bc"};
         return testing::RunApp(launch);
-    }
-    std::string data() const { return (dir_ / "data").string(); }
-    std::vector<Json> Records(const std::string& service) const {
-        std::vector<Json> out;
-        std::ifstream in(dir_ / "data" / "service-records" / (service + ".jsonl"));
-        std::string line;
-        while (std::getline(in, line)) out.push_back(Json::parse(line));
-        return out;
-    }
-    std::vector<Json> Calls(const std::string& service, const std::string& call) const {
-        std::vector<Json> out;
-        for (auto& r : Records(service))
-            if (r["call"] == call) out.push_back(r);
-        return out;
-    }
-    std::map<std::string, std::string> Prefs() const {
-        testing::AppLaunch launch;
-        launch.args = {"--print-prefs", "--data-dir", data()};
-        auto run = testing::RunApp(launch);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        std::map<std::string, std::string> out;
-        size_t from = 0;
-        while (from < run.output.size()) {
-            size_t end = run.output.find('\n', from);
-            if (end == std::string::npos) end = run.output.size();
-            const std::string line = run.output.substr(from, end - from);
-            const size_t eq = line.find('=');
-            if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
-            from = end + 1;
-        }
-        return out;
     }
     // The attribution consent events' "ok" values, in order.
     std::vector<std::string> ConsentEvents() const {

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,7 +15,7 @@
 #include <vector>
 
 #include "app/testing/run_app.h"
-#include "app/testing/scratch_dir.h"
+#include "app/testing/run_data.h"
 
 namespace app {
 namespace {
@@ -80,7 +79,7 @@ private:
     std::vector<std::string> bodies_;
 };
 
-class RemoteConfigRun : public testing::ScratchDirTest {
+class RemoteConfigRun : public testing::RunDataTest {
 protected:
     std::string Settings(const std::string& extra = "") {
         Json hosts = Json::array();
@@ -95,22 +94,6 @@ protected:
         launch.args = {"--headless", "--realtime", "--seconds",          seconds, "--seed", "1",
                        "--data-dir", data(),       "--service-settings", settings};
         return testing::RunApp(launch);
-    }
-    std::string data() const { return (dir_ / "data").string(); }
-    std::vector<Json> Calls(const std::string& service, const std::string& call) const {
-        std::vector<Json> out;
-        std::ifstream in(dir_ / "data" / "service-records" / (service + ".jsonl"));
-        std::string line;
-        while (std::getline(in, line)) {
-            Json j = Json::parse(line);
-            if (j["call"] == call) out.push_back(j);
-        }
-        return out;
-    }
-    std::string Prefs() {
-        testing::AppLaunch prefs;
-        prefs.args = {"--print-prefs", "--data-dir", data()};
-        return testing::RunApp(prefs).output;
     }
 
     LoopbackServer server;
@@ -154,7 +137,7 @@ TEST_F(RemoteConfigRun, TheFetchedConfigurationIsKeptForTheNextRunWithItsId) {
     EXPECT_EQ(tags[0]["InCacheConfig"], "FirstTime");
     EXPECT_EQ(tags[0]["AppliedConfig"], "cfg-loop");
     EXPECT_EQ(tags[0]["CountryCode"], "TR");
-    EXPECT_NE(Prefs().find("ABTRC_ConfigID=cfg-loop\n"), std::string::npos);
+    EXPECT_EQ(Prefs()["ABTRC_ConfigID"], "cfg-loop");
     // The main scene came after the reply: its first level's load follows the completion.
     double levelAt = -1;
     for (auto& e : Calls("attribution", "Event"))

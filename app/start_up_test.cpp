@@ -5,21 +5,20 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/testing/run_app.h"
-#include "app/testing/scratch_dir.h"
+#include "app/testing/run_data.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
-class StartUp : public testing::ScratchDirTest {
+class StartUp : public testing::RunDataTest {
 protected:
     // Plays Ba (the real father alone: one tap on REAL wins it); the next level loads at about
     // 10 s.
@@ -31,14 +30,6 @@ protected:
                        data(),       "--input",   Write("ba.txt", "at 4 tap RealButton\n")};
         launch.args.insert(launch.args.end(), extra.begin(), extra.end());
         return testing::RunApp(launch);
-    }
-    std::string data() const { return (dir_ / "data").string(); }
-    std::vector<Json> Records(const std::string& service) const {
-        std::vector<Json> out;
-        std::ifstream in(dir_ / "data" / "service-records" / (service + ".jsonl"));
-        std::string line;
-        while (std::getline(in, line)) out.push_back(Json::parse(line));
-        return out;
     }
     // The records of one event name, as that back-end got it.
     std::vector<Json> Received(const std::string& service, const std::string& call,
@@ -117,11 +108,7 @@ TEST_F(StartUp, BootHandsOverAndEachBackEndRecordsTheLevelEnd) {
             EXPECT_GE(r["realtime"].get<double>(), firstImpression) << r;
         }
     }
-    testing::AppLaunch prefs;
-    prefs.args = {"--print-prefs", "--data-dir", data()};
-    auto printed = testing::RunApp(prefs);
-    ASSERT_EQ(printed.exitCode, 0) << printed.output;
-    EXPECT_NE(printed.output.find("LastSentEstLTV=0.001\n"), std::string::npos) << printed.output;
+    EXPECT_EQ(Prefs()["LastSentEstLTV"], "0.001");
 
     // Attribution starts in production, its token kept out of the records, and the install's
     // attribution (the stand-in's, from its worker thread) becomes the tracker user properties.

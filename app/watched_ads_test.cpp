@@ -4,21 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/testing/run_app.h"
-#include "app/testing/scratch_dir.h"
+#include "app/testing/run_data.h"
 
 namespace app {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
-class WatchedAds : public testing::ScratchDirTest {
+class WatchedAds : public testing::RunDataTest {
 protected:
     testing::AppRun Play(const std::string& script, const std::string& seconds) {
         testing::AppLaunch launch;
@@ -28,36 +26,11 @@ protected:
                        "--level-order", "Ba,Bb,Bc"};
         return testing::RunApp(launch);
     }
-    std::string data() const { return (dir_ / "data").string(); }
-    std::vector<Json> Records(const std::string& service) const {
-        std::vector<Json> out;
-        std::ifstream in(dir_ / "data" / "service-records" / (service + ".jsonl"));
-        std::string line;
-        while (std::getline(in, line)) out.push_back(Json::parse(line));
-        return out;
-    }
     // What the game sent as analytics events, each with its parameters, in order.
     std::vector<Json> Events(const std::string& name) const {
         std::vector<Json> out;
         for (auto& r : Records("firebase"))
             if (r["call"] == "Event" && r["args"]["name"] == name) out.push_back(r);
-        return out;
-    }
-    std::map<std::string, std::string> Prefs() const {
-        testing::AppLaunch launch;
-        launch.args = {"--print-prefs", "--data-dir", data()};
-        auto run = testing::RunApp(launch);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        std::map<std::string, std::string> out;
-        size_t from = 0;
-        while (from < run.output.size()) {
-            size_t end = run.output.find('\n', from);
-            if (end == std::string::npos) end = run.output.size();
-            const std::string line = run.output.substr(from, end - from);
-            const size_t eq = line.find('=');
-            if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
-            from = end + 1;
-        }
         return out;
     }
     static std::string Parameter(const Json& event, const char* key) {

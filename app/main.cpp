@@ -30,6 +30,7 @@
 #include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
 #include "sdk/remoteconfig/remote_config.h"
+#include "services/boot/service_factory.h"
 
 namespace {
 
@@ -196,6 +197,9 @@ int main(int argc, char** argv) {
         TracePrefsWrites(trace);
     if (!options->levelOrder.empty() && !UseLevelOrder(options->levelOrder)) return 2;
     engine::Application::SetAbsoluteURL(options->deepLink);
+    // Before anything reaches the services' root, which makes its services on first use.
+    ServiceFactory::UseDevelopmentServices(options->devServices);
+    if (options->devServices) engine::Log::Info("Services: development twins");
     engine::World world;
     // Every run plays differently unless asked to repeat one; the seed is logged for that.
     const uint32_t seed = options->seed ? *options->seed : ClockSeed();

@@ -132,6 +132,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.deepLink = *v;
         } else if (a == "--print-prefs") {
             o.printPrefs = true;
+        } else if (a == "--dev-services") {
+            o.devServices = true;
         } else {
             error = fmt::format("unknown option '{}' (see --help)", a);
             return std::nullopt;
@@ -172,6 +174,9 @@ Starts the game in a window. Options:
   --deep-link URL       open the game with this link, as a phone does when a link in the
                         game's scheme (bramble:// unless the service settings' "deepLinks"
                         section sets "scheme") is followed
+  --dev-services        run the publishing services on their offline development twins in
+                        place of the production classes (remote configuration, the country
+                        lookup and the tracking pixel run as usual)
   --print-prefs         print the stored preferences of the data folder as key=value and exit;
                         reads only: a damaged store is reported, never moved or changed
   --check-content DIR   load every content file under DIR, report all problems, exit non-zero

@@ -28,6 +28,7 @@ struct Options {
     std::string deepLink;          // the link the application is opened with
     std::optional<uint32_t> seed;  // none: taken from the clock at start-up
     bool printPrefs = false;
+    bool devServices = false;  // the services' offline development twins in place of production
     bool help = false;
 };
 

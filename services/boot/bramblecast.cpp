@@ -31,6 +31,7 @@
 #include "services/boot/i_rating_system.h"
 #include "services/boot/notification_manager.h"
 #include "services/boot/routine_host.h"
+#include "services/boot/service_factory.h"
 #include "services/boot/session_counter.h"
 #include "services/location/ip_location.h"
 #include "services/remoteconfig/rc_manager.h"
@@ -53,10 +54,10 @@ struct Services {
     std::unique_ptr<IAppTrackingManager> appTracking;
     std::unique_ptr<BIToBCOverFirestore::ConversionValuesManager> conversionValues;
     std::unique_ptr<ICrashReportManager> crashReports;
-    std::unique_ptr<FirestoreManager> firestore;
-    std::unique_ptr<FirebaseAuthManager> firebaseAuth;
-    std::unique_ptr<NotificationManager> notifications;
-    std::unique_ptr<FCMManager> fcm;
+    std::unique_ptr<IFirestoreManager> firestore;
+    std::unique_ptr<IFirebaseAuthManager> firebaseAuth;
+    std::unique_ptr<INotificationManager> notifications;
+    std::unique_ptr<IFCMManager> fcm;
     std::unique_ptr<ISocialPlatformManager> social;
     std::unique_ptr<IRatingSystem> rating;
     // An installed rating service (the test kit's) is kept by Initialize.
@@ -79,28 +80,28 @@ std::unique_ptr<Services>& Holder() {
     return s;
 }
 
-// The facade hears this manager's closes through the pacing utility, which the boot scene
-// authors; an installed stand-in (the test kit's) is wired to the facade directly.
-void UseProductionAds(Services& s) {
-    s.ads = std::make_unique<Production::AdManager>();
+// The facade hears the production manager's closes through the pacing utility, which the boot
+// scene authors; an installed stand-in (the test kit's) is wired to the facade directly.
+void UseBuiltInAds(Services& s) {
+    s.ads = ServiceFactory::MakeAdManager();
 }
 
 Services& S() {
     auto& s = Holder();
     if (!s) {
         s = std::make_unique<Services>();
-        UseProductionAds(*s);
-        s->analytics = std::make_unique<AnalyticManager>();
-        s->appTracking = std::make_unique<::AppTrackingManager>();
+        UseBuiltInAds(*s);
+        s->analytics = ServiceFactory::MakeAnalyticManager();
+        s->appTracking = ServiceFactory::MakeAppTrackingManager();
         s->conversionValues = std::make_unique<BIToBCOverFirestore::ConversionValuesManager>();
-        s->crashReports = std::make_unique<CrashReportManager>();
-        s->firestore = std::make_unique<FirestoreManager>();
-        s->firebaseAuth = std::make_unique<FirebaseAuthManager>();
-        s->notifications = std::make_unique<NotificationManager>();
-        s->fcm = std::make_unique<FCMManager>();
-        s->social = std::make_unique<::SocialPlatformManager>();
-        s->rating = std::make_unique<::RatingSystem>(RatingSystemConfig{});
-        s->gdpr = std::make_unique<::GDPRManager>();
+        s->crashReports = ServiceFactory::MakeCrashReportManager();
+        s->firestore = ServiceFactory::MakeFirestoreManager();
+        s->firebaseAuth = ServiceFactory::MakeFirebaseAuthManager();
+        s->notifications = ServiceFactory::MakeNotificationManager();
+        s->fcm = ServiceFactory::MakeFCMManager();
+        s->social = ServiceFactory::MakeSocialPlatformManager();
+        s->rating = ServiceFactory::MakeRatingSystem(RatingSystemConfig{});
+        s->gdpr = ServiceFactory::MakeGDPRManager();
     }
     return *s;
 }
@@ -122,19 +123,19 @@ ENGINE_STATIC_RESET([] {
 
 IAdManager& Bramblecast::AdManager() {
     auto& s = S();
-    if (!s.ads) UseProductionAds(s);
+    if (!s.ads) UseBuiltInAds(s);
     return *s.ads;
 }
 
 IAnalyticManager& Bramblecast::AnalyticManager() {
     auto& s = S();
-    if (!s.analytics) s.analytics = std::make_unique<::AnalyticManager>();
+    if (!s.analytics) s.analytics = ServiceFactory::MakeAnalyticManager();
     return *s.analytics;
 }
 
 IAppTrackingManager& Bramblecast::AppTrackingManager() {
     auto& s = S();
-    if (!s.appTracking) s.appTracking = std::make_unique<::AppTrackingManager>();
+    if (!s.appTracking) s.appTracking = ServiceFactory::MakeAppTrackingManager();
     return *s.appTracking;
 }
 
@@ -145,16 +146,16 @@ BIToBCOverFirestore::ConversionValuesManager& Bramblecast::ConversionValuesManag
 ICrashReportManager& Bramblecast::CrashReportManager() {
     return *S().crashReports;
 }
-FirestoreManager& Bramblecast::FirestoreManager() {
+IFirestoreManager& Bramblecast::FirestoreManager() {
     return *S().firestore;
 }
-FirebaseAuthManager& Bramblecast::FirebaseAuthManager() {
+IFirebaseAuthManager& Bramblecast::FirebaseAuthManager() {
     return *S().firebaseAuth;
 }
-NotificationManager& Bramblecast::NotificationManager() {
+INotificationManager& Bramblecast::NotificationManager() {
     return *S().notifications;
 }
-FCMManager& Bramblecast::FCMManager() {
+IFCMManager& Bramblecast::FCMManager() {
     return *S().fcm;
 }
 
@@ -164,13 +165,13 @@ ISocialPlatformManager& Bramblecast::SocialPlatformManager() {
 
 IRatingSystem& Bramblecast::RatingSystem() {
     auto& s = S();
-    if (!s.rating) s.rating = std::make_unique<::RatingSystem>(RatingSystemConfig{});
+    if (!s.rating) s.rating = ServiceFactory::MakeRatingSystem(RatingSystemConfig{});
     return *s.rating;
 }
 
 IGDPRManager& Bramblecast::GDPRManager() {
     auto& s = S();
-    if (!s.gdpr) s.gdpr = std::make_unique<::GDPRManager>();
+    if (!s.gdpr) s.gdpr = ServiceFactory::MakeGDPRManager();
     return *s.gdpr;
 }
 
@@ -306,7 +307,7 @@ void Bramblecast::Initialize() {
     _crosspromoRoutineRunner = engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
     _mopubRoutineRunner = engine::Instantiate<RoutineHost>(_routineHostTemplate, transform());
     step("RoutineHosts");
-    if (!s.ratingInstalled) s.rating = std::make_unique<::RatingSystem>(RatingSystemConfigAsset());
+    if (!s.ratingInstalled) s.rating = ServiceFactory::MakeRatingSystem(RatingSystemConfigAsset());
     step("RatingSystem");
     GDPRManager().OnConsentStatusChanged().Add(
         this, &Bramblecast::GDPRManager_OnConsentStatusChangedEvent);
@@ -324,7 +325,7 @@ void Bramblecast::Initialize() {
     SocialPlatformManager().Initialize(false);
     if (SocialPlatformManager().IsLoggedin()) SocialPlatformManager().Authenticate();
     step("SocialPlatformManager");
-    FirebaseAuthManager::SetIsInited(true);
+    FirebaseAuthManager().SetIsInited(true);
     step("FirebaseAuthManager");
     NotificationManager().Initialize();
     step("NotificationManager");

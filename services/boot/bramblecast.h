@@ -8,9 +8,9 @@
 // created is the root; a later one (the boot scene loaded again) destroys its own object and
 // leaves the services alone.
 //
-// Until a service is installed the built-in one stands in (the production ad manager over the
-// mediation stand-in, the rating over the store stand-in, the production analytics hub), so the
-// game runs without any outside service.
+// Until a service is installed the built-in one stands in: the class ServiceFactory picks, the
+// production one over its stand-in (the ad manager over the mediation stand-in, the rating over
+// the store stand-in...) or, in a development run, its offline twin.
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,10 +33,10 @@ class IRatingSystem;
 class ISocialPlatformManager;
 class IGDPRManager;
 class ICrashReportManager;
-class FirestoreManager;
-class FirebaseAuthManager;
-class NotificationManager;
-class FCMManager;
+class IFirestoreManager;
+class IFirebaseAuthManager;
+class INotificationManager;
+class IFCMManager;
 class RCManager;
 class RoutineHost;
 class EditorRetrievedData;
@@ -58,10 +58,10 @@ public:
     static IAppTrackingManager& AppTrackingManager();
     static BIToBCOverFirestore::ConversionValuesManager& ConversionValuesManager();
     static ICrashReportManager& CrashReportManager();
-    static ::FirestoreManager& FirestoreManager();
-    static ::FirebaseAuthManager& FirebaseAuthManager();
-    static ::NotificationManager& NotificationManager();
-    static ::FCMManager& FCMManager();
+    static IFirestoreManager& FirestoreManager();
+    static IFirebaseAuthManager& FirebaseAuthManager();
+    static INotificationManager& NotificationManager();
+    static IFCMManager& FCMManager();
     static ISocialPlatformManager& SocialPlatformManager();
     static IRatingSystem& RatingSystem();
     static IGDPRManager& GDPRManager();

@@ -37,8 +37,8 @@ TEST_F(BramblecastTest, InitializeRunsItsStepsInOrderAndEnablesTheProductionHub)
     auto* hub = dynamic_cast<AnalyticManager*>(&Bramblecast::AnalyticManager());
     ASSERT_NE(hub, nullptr) << "the production hub stands in by default";
     EXPECT_TRUE(hub->IsEnabled());
-    EXPECT_TRUE(FirebaseAuthManager::IsInited());
-    EXPECT_TRUE(NotificationManager::IsInitialized());
+    EXPECT_TRUE(Bramblecast::FirebaseAuthManager().IsInited());
+    EXPECT_TRUE(Bramblecast::NotificationManager().IsInitialized());
     // Its routine host sits under the root, beside the two made from the template.
     ASSERT_NE(hub->routineHost(), nullptr);
     EXPECT_EQ(hub->routineHost()->transform()->parent(), Bramblecast::Stored()->transform());

@@ -1,6 +1,8 @@
 #pragma once
 // Stands where messaging would be; nothing calls it.
-class FCMManager {
+#include "services/boot/i_fcm_manager.h"
+
+class FCMManager final : public IFCMManager {
 public:
-    void Initialize() {}
+    void Initialize() override {}
 };

@@ -15,10 +15,18 @@ ENGINE_STATIC_RESET([] {
 });
 }  // namespace
 
-bool FirebaseAuthManager::IsInited() { return s_state.isInited; }
-void FirebaseAuthManager::SetIsInited(bool value) { s_state.isInited = value; }
-const std::optional<FirebaseUser>& FirebaseAuthManager::User() { return s_state.user; }
-void FirebaseAuthManager::SetUser(std::optional<FirebaseUser> user) { s_state.user = user; }
+bool FirebaseAuthManager::IsInited() const {
+    return s_state.isInited;
+}
+void FirebaseAuthManager::SetIsInited(bool value) {
+    s_state.isInited = value;
+}
+const std::optional<FirebaseUser>& FirebaseAuthManager::User() const {
+    return s_state.user;
+}
+void FirebaseAuthManager::SetUser(std::optional<FirebaseUser> user) {
+    s_state.user = user;
+}
 engine::Event<const FirebaseUser&>& FirebaseAuthManager::AuthenticationResulted() {
     return s_authenticationResulted;
 }

@@ -1,19 +1,13 @@
 #pragma once
 // Stands where sign-in would be: a ready flag, no user, an event nothing raises.
-#include <functional>
-#include <optional>
+#include "services/boot/i_firebase_auth_manager.h"
 
-#include "engine/core/event.h"
-
-// A signed-in user; empty, as nobody signs in.
-struct FirebaseUser {};
-
-class FirebaseAuthManager {
+class FirebaseAuthManager final : public IFirebaseAuthManager {
 public:
-    void Initialize() { SetIsInited(true); }
-    static bool IsInited();
-    static void SetIsInited(bool value);
-    static const std::optional<FirebaseUser>& User();
-    static void SetUser(std::optional<FirebaseUser> user);
-    static engine::Event<const FirebaseUser&>& AuthenticationResulted();
+    void Initialize() override { SetIsInited(true); }
+    bool IsInited() const override;
+    void SetIsInited(bool value) override;
+    const std::optional<FirebaseUser>& User() const override;
+    void SetUser(std::optional<FirebaseUser> user) override;
+    engine::Event<const FirebaseUser&>& AuthenticationResulted() override;
 };

@@ -45,9 +45,9 @@ TEST(ServiceStubsTest, NotificationsReadyCallLateHandlersAndDocumentsNeverAnswer
     engine::testing::TestWorld world;
     NotificationManager notifications;
     int early = 0, late = 0;
-    NotificationManager::AddInitialized([&] { ++early; });
+    notifications.AddInitialized([&] { ++early; }, nullptr);
     notifications.Initialize();
-    NotificationManager::AddInitialized([&] { ++late; });
+    notifications.AddInitialized([&] { ++late; }, nullptr);
     EXPECT_EQ(early, 1);
     EXPECT_EQ(late, 1);
 

@@ -4,9 +4,11 @@
 #include <functional>
 #include <string>
 
-class FirestoreManager {
+#include "services/boot/i_firestore_manager.h"
+
+class FirestoreManager final : public IFirestoreManager {
 public:
-    void Initialize() {}
+    void Initialize() override {}
     static void GetDocumentFromFireStore(const std::string& collection, const std::string& document,
                                          const std::string& documentIdentifier,
                                          std::function<void(const std::string&)> onValuesReceived,

@@ -16,7 +16,9 @@ void NotificationManager::Initialize() {
     s_initializedEvent.Raise();
 }
 
-bool NotificationManager::IsInitialized() { return s_initialized; }
+bool NotificationManager::IsInitialized() const {
+    return s_initialized;
+}
 
 engine::EventToken NotificationManager::AddInitialized(std::function<void()> handler,
                                                        const void* owner) {

@@ -1,14 +1,11 @@
 #pragma once
-// Stands where notifications would be: it reports itself ready and does nothing else. A handler
-// added once it is ready is called at once and kept.
-#include <functional>
+// Stands where notifications would be: it reports itself ready and does nothing else.
+#include "services/boot/i_notification_manager.h"
 
-#include "engine/core/event.h"
-
-class NotificationManager {
+class NotificationManager final : public INotificationManager {
 public:
-    void Initialize();
-    static bool IsInitialized();
-    static engine::EventToken AddInitialized(std::function<void()> handler, const void* owner = nullptr);
-    static bool RemoveInitialized(engine::EventToken token);
+    void Initialize() override;
+    bool IsInitialized() const override;
+    engine::EventToken AddInitialized(std::function<void()> handler, const void* owner) override;
+    bool RemoveInitialized(engine::EventToken token) override;
 };

@@ -15,7 +15,7 @@
 #include "services/boot/bramblecast.h"
 #include "services/boot/bramblecast_logger.h"
 #include "services/boot/editor_retrieved_data.h"
-#include "services/boot/notification_manager.h"
+#include "services/boot/i_notification_manager.h"
 
 ENGINE_REGISTER_COMPONENT(RCManager);
 
@@ -152,14 +152,14 @@ void RCManager::OnDestroy() {
     sdk::RemoteConfig::FetchCompleted().Remove(fetchToken_);
     sdk::RemoteConfig::FetchCompleted().Remove(reporterToken_);
     FetchingCompleted.Remove(completedFlagToken_);
-    NotificationManager::RemoveInitialized(notificationsToken_);
+    Bramblecast::NotificationManager().RemoveInitialized(notificationsToken_);
 }
 
 void RCManager::Initialize(const AppAttributes& attributes) {
     if (initialized_) return;
     initialized_ = true;
     engine::Ref<RCManager> self(this);
-    notificationsToken_ = NotificationManager::AddInitialized(
+    notificationsToken_ = Bramblecast::NotificationManager().AddInitialized(
         [self] {
             if (self) self->_notificationsInitialized = true;
         },

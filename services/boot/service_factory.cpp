@@ -1,0 +1,72 @@
+#include "services/boot/service_factory.h"
+
+#include "engine/core/statics.h"
+#include "services/ads/ad_manager.h"
+#include "services/ads/mo_pub_ad_manager.h"
+#include "services/analytics/analytic_manager.h"
+#include "services/attribution/app_tracking_manager.h"
+#include "services/boot/crash_report_manager.h"
+#include "services/boot/fcm_manager.h"
+#include "services/boot/firebase_auth_manager.h"
+#include "services/boot/firestore_manager.h"
+#include "services/boot/gdpr_manager.h"
+#include "services/boot/notification_manager.h"
+#include "services/social/social_platform_manager.h"
+#include "services/store/rating_system.h"
+#include "services/store/rating_system_config.h"
+
+namespace {
+bool s_development = false;
+ENGINE_STATIC_RESET([] { s_development = false; });
+}  // namespace
+
+void ServiceFactory::UseDevelopmentServices(bool use) {
+    s_development = use;
+}
+bool ServiceFactory::DevelopmentServices() {
+    return s_development;
+}
+
+std::unique_ptr<IAdManager> ServiceFactory::MakeAdManager() {
+    return std::make_unique<Production::AdManager>();
+}
+
+std::unique_ptr<IAnalyticManager> ServiceFactory::MakeAnalyticManager() {
+    return std::make_unique<::AnalyticManager>();
+}
+
+std::unique_ptr<IAppTrackingManager> ServiceFactory::MakeAppTrackingManager() {
+    return std::make_unique<::AppTrackingManager>();
+}
+
+std::unique_ptr<ICrashReportManager> ServiceFactory::MakeCrashReportManager() {
+    return std::make_unique<::CrashReportManager>();
+}
+
+std::unique_ptr<IFirestoreManager> ServiceFactory::MakeFirestoreManager() {
+    return std::make_unique<::FirestoreManager>();
+}
+
+std::unique_ptr<IFirebaseAuthManager> ServiceFactory::MakeFirebaseAuthManager() {
+    return std::make_unique<::FirebaseAuthManager>();
+}
+
+std::unique_ptr<INotificationManager> ServiceFactory::MakeNotificationManager() {
+    return std::make_unique<::NotificationManager>();
+}
+
+std::unique_ptr<IFCMManager> ServiceFactory::MakeFCMManager() {
+    return std::make_unique<::FCMManager>();
+}
+
+std::unique_ptr<ISocialPlatformManager> ServiceFactory::MakeSocialPlatformManager() {
+    return std::make_unique<::SocialPlatformManager>();
+}
+
+std::unique_ptr<IRatingSystem> ServiceFactory::MakeRatingSystem(const RatingSystemConfig& config) {
+    return std::make_unique<::RatingSystem>(config);
+}
+
+std::unique_ptr<IGDPRManager> ServiceFactory::MakeGDPRManager() {
+    return std::make_unique<::GDPRManager>();
+}

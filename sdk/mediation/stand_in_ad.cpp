@@ -18,19 +18,14 @@ void StandInAd::Reflect(engine::Fields& f) {
 
 void StandInAd::Open(const std::string& format, const std::string& adUnitId, float countdownSeconds,
                      std::function<void(bool)> onClose) {
-    if (open_) return;
-    open_ = true;
+    if (!BeginOpen(std::move(onClose))) return;
     countdown_ = countdownSeconds > 0 ? countdownSeconds : 0;
     openedAt_ = engine::Time::realtimeSinceStartup();
-    onClose_ = std::move(onClose);
     foundTimeScale_ = engine::Time::timeScale();
     engine::Time::set_timeScale(0.f);
     if (_formatText) _formatText->set_text(format);
     if (_adUnitText) _adUnitText->set_text("Ad unit: " + adUnitId);
-    if (_closeButton) {
-        _closeButton->onClick.RemoveListener(this, &StandInAd::Close);
-        _closeButton->onClick.AddListener(this, &StandInAd::Close);
-    }
+    Listen(_closeButton, this, &StandInAd::Close);
     ShowCountdown();
 }
 
@@ -56,25 +51,15 @@ void StandInAd::ShowCountdown() {
 }
 
 void StandInAd::Update() {
-    if (open_) ShowCountdown();
+    if (isOpen()) ShowCountdown();
 }
 
 void StandInAd::Close() {
-    if (!open_) return;
-    open_ = false;
+    if (!isOpen()) return;
     const bool done = countedDown();
     // Only the zero we set is ours to undo.
     if (engine::Time::timeScale() == 0.f) engine::Time::set_timeScale(foundTimeScale_);
-    auto onClose = std::move(onClose_);
-    onClose_ = nullptr;
-    engine::Destroy(gameObject());
-    if (onClose) onClose(done);
-}
-
-void StandInAd::OnDestroy() {
-    // Taken down by someone else (a world that ends): nobody is left to hear of it.
-    open_ = false;
-    onClose_ = nullptr;
+    Answer(done);
 }
 
 }  // namespace sdk

@@ -10,26 +10,24 @@
 
 #include "engine/content/reflect.h"
 #include "engine/content/registry.h"
-#include "engine/core/component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "sdk/mediation/stand_in_screen.h"
 
 namespace sdk {
 
-class StandInAd : public engine::Script {
+class StandInAd : public StandInScreen {
     ENGINE_COMPONENT(StandInAd)
 public:
     // `countdownSeconds` 0: no countdown (the close ends the ad at once either way).
     // `onClose(countedDown)` runs once, when the player closes the ad.
     void Open(const std::string& format, const std::string& adUnitId, float countdownSeconds,
               std::function<void(bool countedDown)> onClose);
-    bool isOpen() const { return open_; }
     bool countedDown() const;
     void Close();
 
     void Reflect(engine::Fields& f) override;
     void Update() override;
-    void OnDestroy() override;
 
     engine::Ref<engine::Text> _formatText;
     engine::Ref<engine::Text> _adUnitText;
@@ -40,11 +38,9 @@ public:
 private:
     void ShowCountdown();
 
-    bool open_ = false;
     float countdown_ = 0;
     float openedAt_ = 0;
     float foundTimeScale_ = 1;
-    std::function<void(bool)> onClose_;
 };
 
 }  // namespace sdk

@@ -6,26 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/screen.h"
 #include "engine/testing/pointer.h"
-#include "engine/testing/test_world.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "sdk/mediation/mediation.h"
 #include "sdk/mediation/stand_in_banner.h"
+#include "sdk/testing/screen_fixture.h"
 
 namespace sdk {
 namespace {
 
-using engine::testing::TestWorld;
 using Lines = std::vector<std::string>;
 
-class StandInAdTest : public ::testing::Test {
+class StandInAdTest : public testing::ScreenFixture {
 protected:
     StandInAdTest() {
-        engine::Screen::SetSize(450, 800);
-        Mediation::Settings().screens = true;
         auto& e = Mediation::Events();
         e.OnInterstitialDismissedEvent.Add(
             [this](const std::string& id) { heard.push_back("Dismissed " + id); });
@@ -35,16 +29,6 @@ protected:
             });
         e.OnRewardedVideoClosedEvent.Add(
             [this](const std::string& id) { heard.push_back("Closed " + id); });
-        // The game's own screen, a button over all of it.
-        auto* canvas =
-            engine::GameObject::CreateWithRect("GameCanvas")->AddComponent<engine::Canvas>();
-        auto* go = engine::GameObject::CreateWithRect("GameButton", canvas->transform());
-        auto* rect = static_cast<engine::RectTransform*>(go->transform());
-        rect->set_anchorMin({0, 0});
-        rect->set_anchorMax({1, 1});
-        rect->set_sizeDelta({0, 0});
-        go->AddComponent<engine::Image>();
-        go->AddComponent<engine::Button>()->onClick.Add([this] { ++gamePresses; });
     }
 
     // Loads the unit and starts its show; the screen is up on the next frame.
@@ -67,9 +51,7 @@ protected:
     }
     bool TapClose() { return engine::testing::TapOn(w, w.world().Find("StandInAdCloseButton")); }
 
-    TestWorld w;
     Lines heard;
-    int gamePresses = 0;
 };
 
 TEST_F(StandInAdTest, AnInterstitialStaysUpOverTheGameUntilClosed) {

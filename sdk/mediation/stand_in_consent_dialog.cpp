@@ -1,7 +1,5 @@
 #include "sdk/mediation/stand_in_consent_dialog.h"
 
-#include "engine/core/world.h"
-
 namespace sdk {
 
 ENGINE_REGISTER_COMPONENT(StandInConsentDialog);
@@ -12,32 +10,9 @@ void StandInConsentDialog::Reflect(engine::Fields& f) {
 }
 
 void StandInConsentDialog::Open(std::function<void(bool)> onChoice) {
-    if (open_) return;
-    open_ = true;
-    onChoice_ = std::move(onChoice);
-    if (_allowButton) {
-        _allowButton->onClick.RemoveListener(this, &StandInConsentDialog::Allow);
-        _allowButton->onClick.AddListener(this, &StandInConsentDialog::Allow);
-    }
-    if (_denyButton) {
-        _denyButton->onClick.RemoveListener(this, &StandInConsentDialog::Deny);
-        _denyButton->onClick.AddListener(this, &StandInConsentDialog::Deny);
-    }
-}
-
-void StandInConsentDialog::Choose(bool allowed) {
-    if (!open_) return;
-    open_ = false;
-    auto onChoice = std::move(onChoice_);
-    onChoice_ = nullptr;
-    engine::Destroy(gameObject());
-    if (onChoice) onChoice(allowed);
-}
-
-void StandInConsentDialog::OnDestroy() {
-    // Taken down by someone else (a world that ends): the question stays unanswered.
-    open_ = false;
-    onChoice_ = nullptr;
+    if (!BeginOpen(std::move(onChoice))) return;
+    Listen(_allowButton, this, &StandInConsentDialog::Allow);
+    Listen(_denyButton, this, &StandInConsentDialog::Deny);
 }
 
 }  // namespace sdk

@@ -5,31 +5,23 @@
 
 #include "engine/content/reflect.h"
 #include "engine/content/registry.h"
-#include "engine/core/component.h"
 #include "engine/ui/button.h"
+#include "sdk/mediation/stand_in_screen.h"
 
 namespace sdk {
 
-class StandInConsentDialog : public engine::Script {
+class StandInConsentDialog : public StandInScreen {
     ENGINE_COMPONENT(StandInConsentDialog)
 public:
     // `onChoice(allowed)` runs once, when the player presses one of the buttons.
     void Open(std::function<void(bool allowed)> onChoice);
-    bool isOpen() const { return open_; }
-    void Allow() { Choose(true); }
-    void Deny() { Choose(false); }
+    void Allow() { Answer(true); }
+    void Deny() { Answer(false); }
 
     void Reflect(engine::Fields& f) override;
-    void OnDestroy() override;
 
     engine::Ref<engine::Button> _allowButton;
     engine::Ref<engine::Button> _denyButton;
-
-private:
-    void Choose(bool allowed);
-
-    bool open_ = false;
-    std::function<void(bool)> onChoice_;
 };
 
 }  // namespace sdk

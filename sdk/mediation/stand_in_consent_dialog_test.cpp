@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/screen.h"
 #include "engine/testing/expect_error.h"
 #include "engine/testing/pointer.h"
 #include "engine/testing/test_world.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "sdk/core/service_settings.h"
 #include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
+#include "sdk/testing/screen_fixture.h"
 
 namespace sdk {
 namespace {
@@ -120,23 +117,9 @@ TEST(StandInConsentTest, TheConsentScriptComesFromTheMediationSection) {
     EXPECT_EQ(Mediation::Settings().consent.choice, "deny");
 }
 
-class StandInConsentDialogTest : public ::testing::Test {
+class StandInConsentDialogTest : public testing::ScreenFixture {
 protected:
-    StandInConsentDialogTest() {
-        engine::Screen::SetSize(450, 800);
-        Mediation::Settings().screens = true;
-        Mediation::Settings().consent.shouldShow = true;
-        // The game's own screen, a button over all of it.
-        auto* canvas =
-            engine::GameObject::CreateWithRect("GameCanvas")->AddComponent<engine::Canvas>();
-        auto* go = engine::GameObject::CreateWithRect("GameButton", canvas->transform());
-        auto* rect = static_cast<engine::RectTransform*>(go->transform());
-        rect->set_anchorMin({0, 0});
-        rect->set_anchorMax({1, 1});
-        rect->set_sizeDelta({0, 0});
-        go->AddComponent<engine::Image>();
-        go->AddComponent<engine::Button>()->onClick.Add([this] { ++gamePresses; });
-    }
+    StandInConsentDialogTest() { Mediation::Settings().consent.shouldShow = true; }
     StandInConsentDialog* Dialog() {
         engine::GameObject* go = w.world().Find("StandInConsentDialog");
         return go ? go->GetComponent<StandInConsentDialog>() : nullptr;
@@ -148,9 +131,7 @@ protected:
         w.StepFrame();
     }
 
-    TestWorld w;
     ConsentHeard heard;
-    int gamePresses = 0;
 };
 
 TEST_F(StandInConsentDialogTest, TheDialogCoversTheGameUntilAButtonAnswersIt) {

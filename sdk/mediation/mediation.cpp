@@ -357,6 +357,14 @@ RecordJson UnitList(const std::vector<std::string>& ids) {
     return {{"adUnitIds", ids}};
 }
 
+// A scripted choice outside its set is a field error.
+void OneOf(engine::Fields& f, const char* field, const std::string& value,
+           std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (value == n) return;
+    f.FieldError(field, "unknown value '" + value + "'");
+}
+
 }  // namespace
 
 void MediationReward::Reflect(engine::Fields& f) {
@@ -390,15 +398,9 @@ void MediationUnitScript::Reflect(engine::Fields& f) {
     f.Field("responseTime", responseTime);
     f.Field("rewards", rewards);
     if (!f.reading()) return;
-    auto oneOf = [&f](const char* field, const std::string& value,
-                      std::initializer_list<const char*> names) {
-        for (const char* n : names)
-            if (value == n) return;
-        f.FieldError(field, "unknown value '" + value + "'");
-    };
-    oneOf("load", load, {"fill", "noFill", "error", "raise", "never"});
-    oneOf("show", show, {"ok", "raise", "failToPlay"});
-    oneOf("impressionAt", impressionAt, {"show", "load", "never"});
+    OneOf(f, "load", load, {"fill", "noFill", "error", "raise", "never"});
+    OneOf(f, "show", show, {"ok", "raise", "failToPlay"});
+    OneOf(f, "impressionAt", impressionAt, {"show", "load", "never"});
     // The library calls back through its own scene component, on the main thread.
     const std::pair<const char*, const Delay*> delays[] = {
         {"loadDelay", &loadDelay}, {"expireAfter", &expireAfter}, {"showDuration", &showDuration}};
@@ -417,15 +419,9 @@ void MediationConsentScript::Reflect(engine::Fields& f) {
     f.Field("choice", choice);
     f.Field("choiceDelay", choiceDelay);
     if (!f.reading()) return;
-    auto oneOf = [&f](const char* field, const std::string& value,
-                      std::initializer_list<const char*> names) {
-        for (const char* n : names)
-            if (value == n) return;
-        f.FieldError(field, "unknown value '" + value + "'");
-    };
-    oneOf("applicable", applicable, {"yes", "no", "undecided"});
-    oneOf("load", load, {"ok", "fail", "never"});
-    oneOf("choice", choice, {"allow", "deny", ""});
+    OneOf(f, "applicable", applicable, {"yes", "no", "undecided"});
+    OneOf(f, "load", load, {"ok", "fail", "never"});
+    OneOf(f, "choice", choice, {"allow", "deny", ""});
     if (loadDelay.thread != "main")
         f.FieldError("loadDelay", "this client answers on the main thread only");
     if (choiceDelay.thread != "main")

@@ -11,6 +11,7 @@
 #include "services/boot/firestore_manager.h"
 #include "services/boot/gdpr_manager.h"
 #include "services/boot/notification_manager.h"
+#include "services/devtwins/ad_manager.h"
 #include "services/social/social_platform_manager.h"
 #include "services/store/rating_system.h"
 #include "services/store/rating_system_config.h"
@@ -28,6 +29,7 @@ bool ServiceFactory::DevelopmentServices() {
 }
 
 std::unique_ptr<IAdManager> ServiceFactory::MakeAdManager() {
+    if (s_development) return std::make_unique<Development::AdManager>();
     return std::make_unique<Production::AdManager>();
 }
 

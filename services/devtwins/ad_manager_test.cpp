@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/testing/test_world.h"
+#include "services/ads/ad_manager.h"
 #include "services/ads/mo_pub_ad_manager_config.h"
+#include "services/boot/bramblecast.h"
 #include "services/boot/routine_host.h"
+#include "services/boot/service_factory.h"
 #include "services/devtwins/mo_pub_ad_manager.h"
 
 namespace Development {
@@ -149,6 +152,17 @@ TEST_F(DevelopmentAdManagerTest, ItOnlySwitchesItsMediationTwinAndRelaysItsBanne
     twin.SetupBanner({"banner-1"});
     twin.RequestBanner("banner-1", AdPosition::BottomCenter, MaxAdSize::Width320Height50);
     EXPECT_EQ(loads, std::vector<std::string>{"banner-1 50"});
+}
+
+TEST(DevelopmentAdManagerRoot, ADevelopmentRunsRootBuildsTheTwinAndAProductionRunTheRealOne) {
+    for (const bool development : {false, true}) {
+        SCOPED_TRACE(development);
+        TestWorld w;
+        ServiceFactory::UseDevelopmentServices(development);
+        IAdManager& ads = Bramblecast::AdManager();
+        EXPECT_EQ(dynamic_cast<AdManager*>(&ads) != nullptr, development);
+        EXPECT_EQ(dynamic_cast<Production::AdManager*>(&ads) != nullptr, !development);
+    }
 }
 
 }  // namespace

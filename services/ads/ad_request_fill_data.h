@@ -6,8 +6,10 @@
 // where the price is per thousand impressions with '_' for the decimal point (12_5 is 12.5).
 // A name that doesn't parse is logged and marks `formatIssue`; the record keeps its defaults.
 #include <string>
+#include <type_traits>
 
 #include "engine/content/reflect.h"
+#include "services/boot/reflection_utilities.h"
 
 class AdRequestFillData {
 public:
@@ -35,6 +37,15 @@ public:
 
     // "\n+<type> :\n" then "|-<name> : <value> \n" per field, then per derived value.
     static std::string GetFieldValues(const AdRequestFillData& data, const std::string& type);
+    // Any other record: the fields of its field table, which shows a secret as "<redacted>".
+    template <typename T>
+    requires(!std::is_same_v<std::remove_cv_t<T>, AdRequestFillData>) static std::string
+        GetFieldValues(T& object, const std::string& type) {
+        std::string text = "\n+" + type + " :\n";
+        for (const auto& f : ReflectionUtilities::GetFields(object))
+            text += ReflectionUtilities::Line(f);
+        return text;
+    }
 
     void Reflect(engine::Fields& f);
 

@@ -33,6 +33,7 @@
 #include "services/boot/routine_host.h"
 #include "services/boot/service_factory.h"
 #include "services/boot/session_counter.h"
+#include "services/devtwins/cross_promotion_config.h"
 #include "services/location/ip_location.h"
 #include "services/remoteconfig/rc_manager.h"
 #include "services/social/social_platform_manager.h"
@@ -259,6 +260,7 @@ void Bramblecast::Reflect(engine::Fields& f) {
     f.Field("BC_AppTrackingConfig", _bcAppTrackingConfig);
     f.Field("AdditionalNetworkConfig", _additionalNetworkConfig);
     f.Field("RatingSystemConfig", _ratingSystemConfig);
+    f.Field("CrossPromotionConfig", _crossPromotionConfig);
 }
 
 void Bramblecast::Awake() {
@@ -430,6 +432,16 @@ EditorRetrievedData& Bramblecast::EditorRetrievedDataAsset() {
         if (!ratingSystemConfig_) ratingSystemConfig_ = std::make_shared<::RatingSystemConfig>();
     }
     return *ratingSystemConfig_;
+}
+
+::CrossPromotionConfig& Bramblecast::CrossPromotionConfigAsset() {
+    if (!crossPromotionConfig_) {
+        if (!_crossPromotionConfig.empty())
+            crossPromotionConfig_ = ::CrossPromotionConfig::Load(_crossPromotionConfig);
+        if (!crossPromotionConfig_)
+            crossPromotionConfig_ = std::make_shared<::CrossPromotionConfig>();
+    }
+    return *crossPromotionConfig_;
 }
 
 void Bramblecast::AppStoreClosed() {

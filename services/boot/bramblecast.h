@@ -29,6 +29,7 @@ class AppTrackingManagerConfig;
 class BC_AppTrackingConfig;
 struct AdditionalNetworkConfig;
 class RatingSystemConfig;
+class CrossPromotionConfig;
 class IRatingSystem;
 class ISocialPlatformManager;
 class IGDPRManager;
@@ -101,6 +102,9 @@ public:
     // is assigned.
     ::AdditionalNetworkConfig& AdditionalNetworkConfigAsset();
     ::RatingSystemConfig& RatingSystemConfigAsset();
+    // The cross-promotion settings (nothing requests a promotion yet), their secret from the
+    // service settings; an empty record when none is assigned.
+    ::CrossPromotionConfig& CrossPromotionConfigAsset();
     void AppStoreClosed();
 
     // Consent: the mediation service's start asks for the dialog when one is needed and
@@ -138,6 +142,7 @@ private:
     std::string _bcAppTrackingConfig;
     std::string _additionalNetworkConfig;
     std::string _ratingSystemConfig;
+    std::string _crossPromotionConfig;
 
     engine::Ref<RoutineHost> _crosspromoRoutineRunner;
     engine::Ref<RoutineHost> _mopubRoutineRunner;
@@ -146,6 +151,7 @@ private:
     std::shared_ptr<::BC_AppTrackingConfig> bcAppTrackingConfig_;
     std::shared_ptr<::AdditionalNetworkConfig> additionalNetworkConfig_;
     std::shared_ptr<::RatingSystemConfig> ratingSystemConfig_;
+    std::shared_ptr<::CrossPromotionConfig> crossPromotionConfig_;
     bool _startUpSessionChange = true;
     engine::EventToken pauseToken_;
 };

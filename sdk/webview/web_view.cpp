@@ -1,6 +1,8 @@
 #include "sdk/webview/web_view.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -60,6 +62,13 @@ bool IsNameChar(char c) {
 std::size_t SkipSpaces(const std::string& text, std::size_t at) {
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
     return at;
+}
+
+// A float as written in code (0.4, not 0.4000000059604645).
+double Shortest(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::strtod(std::string(text, end).c_str(), nullptr);
 }
 
 RecordJson Who(const WebView& view) {
@@ -158,9 +167,11 @@ void WebView::Finish(int serial, const std::string& url) {
 bool WebView::Show(bool fade, WebViewTransitionEdge edge, float duration,
                    std::function<void()> completion) {
     shown_ = true;
-    ServiceRecords::Record(
-        kWebView, "Show",
-        {{"view", Who(*this)}, {"fade", fade}, {"edge", ToString(edge)}, {"duration", duration}});
+    ServiceRecords::Record(kWebView, "Show",
+                           {{"view", Who(*this)},
+                            {"fade", fade},
+                            {"edge", ToString(edge)},
+                            {"duration", Shortest(duration)}});
     if (completion) {
         engine::Ref<WebView> self(this);
         Deliver(Delay::Seconds(duration), [self, completion = std::move(completion)] {
@@ -173,9 +184,11 @@ bool WebView::Show(bool fade, WebViewTransitionEdge edge, float duration,
 bool WebView::Hide(bool fade, WebViewTransitionEdge edge, float duration,
                    std::function<void()> completion) {
     shown_ = false;
-    ServiceRecords::Record(
-        kWebView, "Hide",
-        {{"view", Who(*this)}, {"fade", fade}, {"edge", ToString(edge)}, {"duration", duration}});
+    ServiceRecords::Record(kWebView, "Hide",
+                           {{"view", Who(*this)},
+                            {"fade", fade},
+                            {"edge", ToString(edge)},
+                            {"duration", Shortest(duration)}});
     if (completion) {
         engine::Ref<WebView> self(this);
         Deliver(Delay::Seconds(duration), [self, completion = std::move(completion)] {

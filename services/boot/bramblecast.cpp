@@ -37,6 +37,7 @@
 #include "services/location/ip_location.h"
 #include "services/remoteconfig/rc_manager.h"
 #include "services/social/social_platform_manager.h"
+#include "services/store/pixel_web_view.h"
 #include "services/store/rating_system.h"
 #include "services/store/rating_system_config.h"
 
@@ -255,6 +256,7 @@ const std::vector<std::string>& Bramblecast::InitializeSteps() {
 void Bramblecast::Reflect(engine::Fields& f) {
     f.Field("_routineHostTemplate", _routineHostTemplate);
     f.Field("_rCManager", _rCManager);
+    f.Field("_pixelWebView", _pixelWebView);
     f.Field("_editorRetrievedData", _editorRetrievedData);
     f.Field("AppTrackingManagerConfig", _appTrackingManagerConfig);
     f.Field("BC_AppTrackingConfig", _bcAppTrackingConfig);
@@ -315,10 +317,11 @@ void Bramblecast::Initialize() {
         this, &Bramblecast::GDPRManager_OnConsentStatusChangedEvent);
     AdManager().OnSdkInitializedEvent.Add(this, &Bramblecast::AdManager_OnSdkInitializedEvent);
     step("GDPRManager");
-    // The tracking-pixel page joins after the session counter.
     SessionCounter::DayCountCalculation();
     SessionCounter::OnSessionCountChanged().Add(this, &Bramblecast::OnSessionChanged);
     step("SessionCounter");
+    if (_pixelWebView) _pixelWebView->Initialize();
+    step("PixelWebView");
     if (!s.deepLinks) s.deepLinks = std::make_unique<DeepLinkManager>();
     step("DeepLinkManager");
     AnalyticManager().Initialize();

@@ -40,6 +40,7 @@ class INotificationManager;
 class IFCMManager;
 class RCManager;
 class RoutineHost;
+class PixelWebView;
 class EditorRetrievedData;
 namespace BIToBCOverFirestore {
 class ConversionValuesManager;
@@ -137,6 +138,7 @@ private:
     // Authored.
     engine::TemplateRef _routineHostTemplate;
     engine::Ref<RCManager> _rCManager;
+    engine::Ref<PixelWebView> _pixelWebView;
     std::string _editorRetrievedData;       // a settings file under content/
     std::string _appTrackingManagerConfig;  // settings files under content/
     std::string _bcAppTrackingConfig;

@@ -30,9 +30,9 @@ TEST_F(BramblecastTest, InitializeRunsItsStepsInOrderAndEnablesTheProductionHub)
     EXPECT_EQ(Bramblecast::InitializeSteps(),
               (std::vector<std::string>{
                   "InGameAnalyticsProvider", "Rename", "ConversionValuesManager", "RoutineHosts",
-                  "RatingSystem", "GDPRManager", "SessionCounter", "DeepLinkManager",
-                  "AnalyticManager", "SocialPlatformManager", "FirebaseAuthManager",
-                  "NotificationManager", "IPLocation", "Initialized"}));
+                  "RatingSystem", "GDPRManager", "SessionCounter", "PixelWebView",
+                  "DeepLinkManager", "AnalyticManager", "SocialPlatformManager",
+                  "FirebaseAuthManager", "NotificationManager", "IPLocation", "Initialized"}));
     EXPECT_TRUE(InGameAnalyticsProvider::IsInitialized());
     auto* hub = dynamic_cast<AnalyticManager*>(&Bramblecast::AnalyticManager());
     ASSERT_NE(hub, nullptr) << "the production hub stands in by default";

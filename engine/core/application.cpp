@@ -1,5 +1,6 @@
 #include "engine/core/application.h"
 
+#include "engine/core/log.h"
 #include "engine/core/statics.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ std::string s_deepLinkScheme = Application::kDefaultDeepLinkScheme;
 
 Event<bool> Application::PauseChanged;
 Event<const std::string&> Application::DeepLinkActivated;
+Event<const std::string&> Application::URLOpened;
 
 ENGINE_STATIC_RESET([] {
     s_paused = false;
@@ -20,6 +22,7 @@ ENGINE_STATIC_RESET([] {
     s_absoluteURL.clear();
     s_deepLinkScheme = Application::kDefaultDeepLinkScheme;
     Application::DeepLinkActivated.Clear();
+    Application::URLOpened.Clear();
 });
 
 void Application::SetPaused(bool paused) {
@@ -63,6 +66,11 @@ const std::string& Application::deepLinkScheme() {
 
 void Application::SetDeepLinkScheme(const std::string& scheme) {
     s_deepLinkScheme = scheme;
+}
+
+void Application::OpenURL(const std::string& url) {
+    Log::Info("Application -> OpenURL {}", url);
+    URLOpened.Raise(url);
 }
 
 }  // namespace engine

@@ -36,6 +36,11 @@ public:
     static const std::string& deepLinkScheme();
     static void SetDeepLinkScheme(const std::string& scheme);
     static constexpr const char* kDefaultDeepLinkScheme = "bramble://";
+
+    // Hands a link (a store page, a web page) to the device to open outside the game. Here no
+    // device takes it: it is logged and raised on URLOpened, where a backend or a test hears it.
+    static void OpenURL(const std::string& url);
+    static Event<const std::string&> URLOpened;
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ public:
     void Initialize(const AppTrackingManagerConfig&) override {}
     void TrackUCS(bool) override {}
     void TrackEvent(const std::string&, const AppTrackingParameters&, bool) override {}
-    void TrackEvent(const AppTrackingEvent& e, bool tracing) override {
+    void TrackEvent(AppTrackingEvent& e, bool tracing) override {
         events.push_back(e);
         traced.push_back(tracing);
     }

@@ -59,7 +59,12 @@ void AppTrackingManager::OnAttributionChanged(const sdk::AttributionInfo& attrib
     engine::MainThread::Post([attribution] { SetAttributionProperties(attribution); });
 }
 
-void AppTrackingManager::RequestAdvertisingId(std::function<void(const std::string&)> onAnswer) {
+void IAppTrackingManager::RequestAdvertisingId(std::function<void(const std::string&)> onAnswer) {
+    AppTrackingManager::RequestServiceAdvertisingId(std::move(onAnswer));
+}
+
+void AppTrackingManager::RequestServiceAdvertisingId(
+    std::function<void(const std::string&)> onAnswer) {
     auto answer = std::make_shared<std::function<void(const std::string&)>>(std::move(onAnswer));
     sdk::Attribution::GetAdvertisingId([answer](const std::string& id) {
         engine::MainThread::Post([answer, id] {
@@ -89,8 +94,7 @@ void AppTrackingManager::TrackEvent(const std::string& eventName,
     TrackEvent(event, withGameProgressTracing);
 }
 
-void AppTrackingManager::TrackEvent(const AppTrackingEvent& trackingEvent,
-                                    bool withGameProgressTracing) {
+void AppTrackingManager::TrackEvent(AppTrackingEvent& trackingEvent, bool withGameProgressTracing) {
     sdk::AttributionEvent event(trackingEvent.EventToken());
     if (withGameProgressTracing) {
         const AnalyticParameters tracing = DictionaryUtilities::GetSubDictionary(

@@ -38,7 +38,7 @@ public:
     void TrackUCS(bool status) override;
     void TrackEvent(const std::string& eventName, const AppTrackingParameters& callbackParams,
                     bool withGameProgressTracing) override;
-    void TrackEvent(const AppTrackingEvent& trackingEvent, bool withGameProgressTracing) override;
+    void TrackEvent(AppTrackingEvent& trackingEvent, bool withGameProgressTracing) override;
     std::string GetInterstitialEventId() override;
     std::string GetRewardedEventId() override;
     std::string GetInterstitialOpportunityEventId() override;
@@ -50,7 +50,7 @@ public:
     static void OnAttributionChanged(const sdk::AttributionInfo& attribution);
     // Asks the service for the advertising identifier; `onAnswer` runs on the main thread,
     // in the frame after the service answers, whichever thread it answered on.
-    static void RequestAdvertisingId(std::function<void(const std::string&)> onAnswer);
+    static void RequestServiceAdvertisingId(std::function<void(const std::string&)> onAnswer);
 
 private:
     RoutineHost* Host();

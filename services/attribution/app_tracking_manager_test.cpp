@@ -106,7 +106,7 @@ TEST_F(AppTrackingManagerTest, TheAdvertisingIdAnswerIsHandedToTheMainThread) {
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<std::string> answers;
     std::thread::id where;
-    AppTrackingManager::RequestAdvertisingId([&](const std::string& id) {
+    AppTrackingManager::RequestServiceAdvertisingId([&](const std::string& id) {
         answers.push_back(id);
         where = std::this_thread::get_id();
     });
@@ -174,7 +174,8 @@ TEST_F(AppTrackingManagerTest, TracingParametersComeFirstInTheirOwnOrderAsText) 
     event.addCallbackParameter("own", "x");
     traced.TrackEvent(event, true);
     traced.TrackEvent(event, false);
-    traced.TrackEvent(AppTrackingEvent("bare"), false);
+    AppTrackingEvent bareEvent("bare");
+    traced.TrackEvent(bareEvent, false);
     EXPECT_EQ(SentParameters(),
               (std::vector<Properties>{{{"LevelIndex", "12"},
                                         {"LevelTag", "Ba"},

@@ -194,7 +194,7 @@ void RCManager::UpdateAttributes(std::function<void()> next, bool startUp) {
     if (startUp) startUpAttributes_ = request;
     engine::Ref<RCManager> self(this);
     // The answer comes on the main thread, whatever thread the service answered on.
-    AppTrackingManager::RequestAdvertisingId([self, request](const std::string& id) {
+    Bramblecast::AppTrackingManager().RequestAdvertisingId([self, request](const std::string& id) {
         if (self) self->OnAdvertisingId(request, id, false);
     });
     // Past the deadline the start-up goes on without waiting for the identifier.

@@ -13,7 +13,7 @@ public:
     void Initialize(const AppTrackingManagerConfig&) override {}
     void TrackUCS(bool status) override { ucs.push_back(status); }
     void TrackEvent(const std::string&, const AppTrackingParameters&, bool) override {}
-    void TrackEvent(const AppTrackingEvent& e, bool withGameProgressTracing) override {
+    void TrackEvent(AppTrackingEvent& e, bool withGameProgressTracing) override {
         events.push_back(e);
         traced.push_back(withGameProgressTracing);
     }

@@ -11,6 +11,7 @@
 #include "engine/testing/expect_error.h"
 #include "engine/testing/fake_http_client.h"
 #include "sdk/attribution/attribution.h"
+#include "sdk/core/delivery.h"
 #include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
 #include "services/attribution/app_tracking_manager.h"
@@ -148,6 +149,36 @@ TEST_F(BramblecastInitializerTest,
     EXPECT_EQ(reported, 1);
     world.StepFrame();
     EXPECT_EQ(engine::GameObject::Find("StartTracker"), nullptr);
+}
+
+TEST_F(BramblecastInitializerTest, AnotherSceneLoadedFirstLeavesTheHandOverWaitingForMain) {
+    // Without a minigame host the main scene's load is what makes the start tracker, so the
+    // tracker shows whether the initializer was still listening when main came.
+    LoadBoot();
+    world.StepFrame();
+    int reported = 0;
+    BramblecastInitializer::AddMainSceneLoaded([&] { ++reported; });
+    // Someone else asks for another scene right after the hand-over asked for main.
+    bool redirected = false;
+    RCManager::FetchingCompleted.Add([&](bool) {
+        if (!redirected) world.world().LoadScene("other");
+        redirected = true;
+    });
+    for (int i = 0; i < 600 && !redirected; ++i) {
+        world.StepFrame();
+        sdk::JoinWorkers();
+    }
+    ASSERT_TRUE(redirected);
+    ASSERT_EQ(world.world().activeScene()->name(), "other");
+    EXPECT_EQ(mainBuilds, 0);
+    EXPECT_EQ(engine::GameObject::Find("StartTracker"), nullptr);
+
+    world.world().LoadScene("main");
+    world.StepFrame();
+    EXPECT_EQ(mainBuilds, 1);
+    EXPECT_NE(engine::GameObject::Find("StartTracker"), nullptr);
+    world.StepFrame();
+    EXPECT_EQ(reported, 1);
 }
 
 TEST_F(BramblecastInitializerTest, TheInstallDateIsRecordedAtCreationWhenNoneIsStored) {

@@ -3,34 +3,26 @@
 // returning one, and the page removes itself once both answered.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/testing/run_app.h"
-#include "app/testing/scratch_dir.h"
+#include "app/testing/run_data.h"
 
 namespace app {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
-class PixelPageRun : public testing::ScratchDirTest {
+class PixelPageRun : public testing::RunDataTest {
 protected:
     testing::AppRun Play() {
         testing::AppLaunch launch;
         launch.args = {"--headless", "--seconds", "6", "--seed", "1", "--data-dir", data()};
         return testing::RunApp(launch);
     }
-    std::string data() const { return (dir_ / "data").string(); }
-    std::vector<Json> Lines() const {
-        std::vector<Json> out;
-        std::ifstream in(dir_ / "data" / "service-records" / "web-view.jsonl");
-        std::string line;
-        while (std::getline(in, line)) out.push_back(Json::parse(line));
-        return out;
-    }
+    std::vector<Json> Lines() const { return Records("web-view"); }
     static std::vector<std::string> Args(const std::vector<Json>& lines, const std::string& call,
                                          const std::string& key) {
         std::vector<std::string> out;

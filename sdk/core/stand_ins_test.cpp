@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/testing/expect_error.h"
 #include "engine/testing/test_world.h"
@@ -17,6 +18,7 @@
 #include "sdk/firebase/firebase.h"
 #include "sdk/mediation/mediation.h"
 #include "sdk/records/service_records.h"
+#include "sdk/webview/web_view.h"
 
 namespace {
 
@@ -78,6 +80,21 @@ const Case kCases[] = {
          sdk::Mediation::Events().OnRewardedVideoFailedEvent.Add(
              [&answers](const std::string&, const std::string&) { ++answers; });
          sdk::Mediation::RequestRewardedVideo("unit", "", "", 99999, 99999, "");
+     }},
+    {"web-view page load",
+     [](const Delay& d, int& answers) {
+         sdk::WebView::Settings().loadDelay = d;
+         auto* view = engine::GameObject::Create("WebView")->AddComponent<sdk::WebView>();
+         // A page that is not local fails, which answers as surely as one that loads.
+         view->OnPageErrored.Add([&answers](sdk::WebView*, int, const std::string&) { ++answers; });
+         view->Load("https://example.invalid/page.html");
+     }},
+    {"web-view script",
+     [](const Delay& d, int& answers) {
+         sdk::WebView::Settings().scriptDelay = d;
+         auto* view = engine::GameObject::Create("WebView")->AddComponent<sdk::WebView>();
+         view->EvaluateJavaScript(
+             "f();", [&answers](const sdk::WebViewNativeResultPayload&) { ++answers; });
      }},
 };
 

@@ -12,6 +12,7 @@
 #include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/sdl/sdl.h"
+#include "sdk/core/delivery.h"
 
 namespace app {
 
@@ -71,6 +72,12 @@ int RunPresentation(const Options& o, engine::World& world) {
             if (due > now) SDL_Delay(Uint32((due - now) * 1000.0));
         } else if (o.realtime) {
             pacer.WaitForFrame(n);
+        } else {
+            // As in a plain headless run: the fixed-step clock outruns the wall clock, so the
+            // stand-ins' worker answers are let in before the next frame. Otherwise the boot
+            // waits out its deadline on the game clock and hands over at a different frame on
+            // every run, and a script timed for the main scene lands in the boot scene.
+            sdk::JoinWorkers();
         }
     }
     engine::Log::Info("{} run: {} frames, {:.2f} s", backend->name(), n, world.time().unscaledTime);

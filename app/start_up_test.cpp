@@ -155,6 +155,49 @@ TEST_F(StartUp, EventsWaitForASlowDependencyCheckAndArriveRightAfterIt) {
     }
 }
 
+// A run that replays a script keeps the same fixed-step clock as one without, so the boot hands
+// over on the same frame, and a script timed for the main scene's first frame plays there.
+TEST_F(StartUp, AScriptedRunHandsOverOnTheSameFrameAndAPressInItsFirstFrameLands) {
+    // Ba's load is the first thing the main scene records, in the frame that built it.
+    auto firstLoad = [](const fs::path& records) {
+        std::ifstream in(records / "firebase.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            Json r = Json::parse(line);
+            if (r["call"] == "Event" && r["args"]["name"] == "AD_INT_OPP")
+                return r["realtime"].get<double>();
+        }
+        return -1.0;
+    };
+    const std::string plainData = (dir_ / "plain").string();
+    testing::AppLaunch plain;
+    plain.args = {"--headless", "--seconds", "0.6", "--seed", "1", "--data-dir", plainData};
+    auto unscripted = testing::RunApp(plain);
+    ASSERT_EQ(unscripted.exitCode, 0) << unscripted.output;
+    const double handOver = firstLoad(fs::path(plainData) / "service-records");
+    ASSERT_GT(handOver, 0) << unscripted.output;
+    ASSERT_LT(handOver, 0.5) << "the boot waited out its deadline";
+
+    // Due just before the next frame starts: the first frame of the main scene.
+    const std::string script =
+        Write("first.txt", "at " + std::to_string(handOver - 0.001) + " tap VibrateButton\n");
+    testing::AppLaunch scripted;
+    scripted.args = {"--headless", "--seconds", "0.6",     "--seed", "1",
+                     "--data-dir", data(),      "--input", script};
+    auto run = testing::RunApp(scripted);
+    ASSERT_EQ(run.exitCode, 0) << "the tap found no main scene yet\n" << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_DOUBLE_EQ(firstLoad(dir_ / "data" / "service-records"), handOver);
+
+    testing::AppLaunch prefs;
+    prefs.args = {"--print-prefs", "--data-dir", data()};
+    auto printed = testing::RunApp(prefs);
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    EXPECT_NE(printed.output.find("__VIBRATIONKEY__=0\n"), std::string::npos)
+        << "the press did not reach the vibration switch\n"
+        << printed.output;
+}
+
 TEST_F(StartUp, BadServiceSettingsAreReportedAndTheRunGoesOn) {
     const std::string settings = Write("bad.json", R"({ "firebase": { "colour": 1 } })");
     testing::AppLaunch launch;

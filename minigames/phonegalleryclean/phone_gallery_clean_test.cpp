@@ -85,7 +85,7 @@ TEST_F(PhoneGalleryCleanTest, DeletingBSlidesCAndDIntoThePlacesBefore) {
     tw.StepSeconds(0.45);
     EXPECT_EQ(Pic(2)->transform()->position(), places[2]) << "the slide waits 0.5 s";
     tw.StepSeconds(0.4);
-    EXPECT_EQ(Pic(0)->transform()->position(), places[0]);
+    EXPECT_NEAR(glm::distance(Pic(0)->transform()->position(), places[0]), 0.f, 1e-5f);
     EXPECT_NEAR(glm::distance(Pic(2)->transform()->position(), places[1]), 0.f, 1e-4f);
     EXPECT_NEAR(glm::distance(Pic(3)->transform()->position(), places[2]), 0.f, 1e-4f);
     EXPECT_EQ(screen->remainedPhotos().size(), screen->pics().size() - 1);

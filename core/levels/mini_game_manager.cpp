@@ -35,8 +35,8 @@ int OrderEntry(const std::vector<int>& order) {
 }  // namespace
 
 void MiniGameManager::RegisterOperations(engine::Operations<MiniGameManager>& ops) {
-    ops.Add("OpenRewardedPopup", static_cast<void (MiniGameManager::*)(int)>(
-                                     &MiniGameManager::OpenRewardedPopup));
+    ops.Add("OpenRewardedPopup",
+            static_cast<void (MiniGameManager::*)(int)>(&MiniGameManager::OpenRewardedPopup));
     ops.Add("RestartMiniGame", &MiniGameManager::RestartMiniGame);
     ops.Add("StartMiniGame", &MiniGameManager::StartMiniGame);
     ops.Add("CollectKey", &MiniGameManager::CollectKey);
@@ -140,6 +140,7 @@ void MiniGameManager::FinishMiniGame(bool isSuccessful, float endWitDelay,
                                      const FinishParameters& parameters) {
     if (_isFinished) return;
     if (isSuccessful) GainGameEndScore();
+    _winRequested = isSuccessful;
     // The last request before the delay runs out wins.
     if (_delayedFinishTween) _delayedFinishTween->Cancel(false);
     const float delay = isSuccessful && endWitDelay < 1.f ? endWitDelay + 1.f : endWitDelay;
@@ -291,8 +292,14 @@ void MiniGameManager::OnNoThanksPressed() {
         FinishMiniGame(false, kRewardedResultFinishDelay, std::nullopt);
 }
 
+bool MiniGameManager::IsWinning() const {
+    if (_isFinished) return _isFinishedSuccessfully;
+    return _winRequested && _delayedFinishTween && _delayedFinishTween->HasActiveTween();
+}
+
 void MiniGameManager::RestartMiniGame() {
     _isFinished = false;
+    _winRequested = false;
     RestartedInternally.Raise();
 }
 

@@ -98,6 +98,8 @@ public:
 
     bool IsFinished() const { return _isFinished; }
     bool IsFinishedSuccessfully() const { return _isFinishedSuccessfully; }
+    // Won, or a win asked for whose delay is still running: what play-time messages go away on.
+    bool IsWinning() const;
     bool HasFailScreen() const { return _hasFailScreen; }
     bool UseSkipFailScreen() const { return _useSkipFailScreen; }
     // The finish waiting for its delay, or null.
@@ -153,6 +155,8 @@ private:
     std::shared_ptr<Utilities::TweenWrapper> _delayedFinishTween;
     bool _gameEndScoreGained = false;
     bool _failScreenSubscribed = false;
+    // What the finish waiting for its delay will report.
+    bool _winRequested = false;
 };
 
 }  // namespace GameMechBehaviours::MiniGames

@@ -64,8 +64,7 @@ struct DelayCase {
     float timeScale;
 };
 
-class FinishDelayTest : public MiniGameBaseTest,
-                        public ::testing::WithParamInterface<DelayCase> {};
+class FinishDelayTest : public MiniGameBaseTest, public ::testing::WithParamInterface<DelayCase> {};
 
 // A success gets one more second when it asks for less than one; a failure waits exactly what it
 // asks. The delay runs on unscaled time, so a frozen game still finishes.
@@ -87,15 +86,12 @@ TEST_P(FinishDelayTest, FinishBodyRunsAfterTheRuleDelay) {
     EXPECT_EQ(game->IsFinishedSuccessfully(), c.success);
 }
 
-INSTANTIATE_TEST_SUITE_P(DelayRule, FinishDelayTest,
-                         ::testing::Values(DelayCase{true, 0.5f, 1.5, 1.f},
-                                           DelayCase{true, 1.f, 1.0, 1.f},
-                                           DelayCase{false, 0.5f, 0.5, 1.f},
-                                           DelayCase{true, 0.f, 1.0, 1.f},
-                                           DelayCase{true, 0.01f, 1.01, 1.f},
-                                           DelayCase{false, 0.01f, 0.01, 1.f},
-                                           DelayCase{true, 2.f, 2.0, 0.f},
-                                           DelayCase{true, 0.5f, 1.5, 0.f}));
+INSTANTIATE_TEST_SUITE_P(
+    DelayRule, FinishDelayTest,
+    ::testing::Values(DelayCase{true, 0.5f, 1.5, 1.f}, DelayCase{true, 1.f, 1.0, 1.f},
+                      DelayCase{false, 0.5f, 0.5, 1.f}, DelayCase{true, 0.f, 1.0, 1.f},
+                      DelayCase{true, 0.01f, 1.01, 1.f}, DelayCase{false, 0.01f, 0.01, 1.f},
+                      DelayCase{true, 2.f, 2.0, 0.f}, DelayCase{true, 0.5f, 1.5, 0.f}));
 
 TEST_F(MiniGameBaseTest, ALaterFinishReplacesThePendingOne) {
     StartLevel();
@@ -113,9 +109,42 @@ TEST_F(MiniGameBaseTest, ALaterFinishReplacesThePendingOne) {
     EXPECT_EQ(lastParameters->Find("Which")->ToString(), "second");
 }
 
+struct WinningCase {
+    const char* name;
+    // (success, delay) of each FinishMiniGame call, in order.
+    std::vector<std::pair<bool, float>> requests;
+    bool winning;
+};
+
+class IsWinningTest : public MiniGameBaseTest, public ::testing::WithParamInterface<WinningCase> {};
+
+// What play-time messages go away on: a win from the moment it is asked for, through its delay
+// and after; never a loss, nor a win that a later loss replaced.
+TEST_P(IsWinningTest, FromTheRequestThroughTheDelayAndAfter) {
+    const WinningCase& c = GetParam();
+    StartLevel();
+    for (const auto& [success, delay] : c.requests) game->FinishMiniGame(success, delay);
+    EXPECT_EQ(game->IsWinning(), c.winning) << "at the request";
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(game->IsWinning(), c.winning) << "during the delay";
+    tw.StepSeconds(1.1);
+    EXPECT_EQ(game->IsFinished(), !c.requests.empty());
+    EXPECT_EQ(game->IsWinning(), c.winning) << "once finished";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, IsWinningTest,
+    ::testing::Values(WinningCase{"NothingAsked", {}, false},
+                      WinningCase{"AWin", {{true, 2.f}}, true},
+                      WinningCase{"ALoss", {{false, 2.f}}, false},
+                      WinningCase{"AWinReplacedByALoss", {{true, 2.f}, {false, 2.f}}, false},
+                      WinningCase{"ALossReplacedByAWin", {{false, 2.f}, {true, 2.f}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MiniGameBaseTest, AFinishAfterTheBodyRanWaitsForARestart) {
     // A minigame that restarts itself stays alive after its finish once the host lets go of it.
-    s.SetTemplates({core::testing::TestGameVariant("OwnRestart", {{"_hasOwnRestartSystem", true}})});
+    s.SetTemplates(
+        {core::testing::TestGameVariant("OwnRestart", {{"_hasOwnRestartSystem", true}})});
     StartLevel();
     game->Finished.RemoveOwner(s.host());
     game->FinishMiniGame(false, 0.f);
@@ -126,10 +155,12 @@ TEST_F(MiniGameBaseTest, AFinishAfterTheBodyRanWaitsForARestart) {
     tw.StepSeconds(1.1);
     EXPECT_LT(finishedAt, 0);
     EXPECT_EQ(finishes, std::vector<bool>{false});
+    EXPECT_FALSE(game->IsWinning()) << "the refused win counts for nothing";
 
     game->RestartMiniGame();
     EXPECT_EQ(internalRestarts, 1);
     EXPECT_FALSE(game->IsFinished());
+    EXPECT_FALSE(game->IsWinning());
     EXPECT_EQ(s.current(), game) << "its own restart system keeps it";
     game->FinishMiniGame(true, 0.f);
     tw.StepSeconds(1.1);
@@ -205,16 +236,15 @@ TEST_P(SecondChanceTest, AdResultDecidesTheLevel) {
     EXPECT_NEAR(finishedAt - t0, c.outcome == Outcome::Win ? 1.01 : 0.01, tw.dt() + 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RetryAndSkip, SecondChanceTest,
-    ::testing::Values(ChanceCase{false, AdResult::REWARD, Outcome::Restart},
-                      ChanceCase{false, AdResult::CLOSE, Outcome::Fail},
-                      ChanceCase{false, AdResult::ERROR, Outcome::Fail},
-                      ChanceCase{false, AdResult::NONE, Outcome::Fail},
-                      ChanceCase{true, AdResult::REWARD, Outcome::Win},
-                      ChanceCase{true, AdResult::CLOSE, Outcome::Restart},
-                      ChanceCase{true, AdResult::ERROR, Outcome::Restart},
-                      ChanceCase{true, AdResult::NONE, Outcome::Restart}));
+INSTANTIATE_TEST_SUITE_P(RetryAndSkip, SecondChanceTest,
+                         ::testing::Values(ChanceCase{false, AdResult::REWARD, Outcome::Restart},
+                                           ChanceCase{false, AdResult::CLOSE, Outcome::Fail},
+                                           ChanceCase{false, AdResult::ERROR, Outcome::Fail},
+                                           ChanceCase{false, AdResult::NONE, Outcome::Fail},
+                                           ChanceCase{true, AdResult::REWARD, Outcome::Win},
+                                           ChanceCase{true, AdResult::CLOSE, Outcome::Restart},
+                                           ChanceCase{true, AdResult::ERROR, Outcome::Restart},
+                                           ChanceCase{true, AdResult::NONE, Outcome::Restart}));
 
 TEST_F(MiniGameBaseTest, NoThanksFailsInRetryMode) {
     StartLevel();
@@ -293,10 +323,9 @@ TEST_F(MiniGameBaseTest, WithoutMicroGamesThePlayPhaseStartsAtOnceWithOneStartNo
     StartLevel();
     EXPECT_EQ(started, 1);
     EXPECT_EQ(frontFinished, 1);
-    EXPECT_EQ(game->HookCalls(), (std::vector<std::string>{"BeforeActivated(0)",
-                                                            "RewardedObject(false)",
-                                                            "RewardedObject(false)",
-                                                            "AfterActivated"}));
+    EXPECT_EQ(game->HookCalls(),
+              (std::vector<std::string>{"BeforeActivated(0)", "RewardedObject(false)",
+                                        "RewardedObject(false)", "AfterActivated"}));
     EXPECT_TRUE(game->gameObject()->activeSelf());
     EXPECT_EQ(game->CurrentMicroGame(), nullptr);
 }

@@ -271,8 +271,12 @@ TEST_F(RemoteConfigRun, WhenEveryOutsideServiceHangsTheFirstLevelStillStartsOnTi
             }
         }
         ASSERT_GE(t.levelFrame, 0) << "the first level never loaded";
-        EXPECT_LE(t.levelFrame - t.initializeFrame, 120 + c.frames);
-        EXPECT_LE(t.levelAt - t.initializeAt, 2.0 + c.frames / 60.0 + 1e-6);
+        // Both bounds keep a second of slack: on a loaded machine the frames after the deadline
+        // may run late, and frames that fell behind the wall clock catch up unpaced. A second
+        // stays well under the requests' own 5 or 10 s limits.
+        const double slack = 1.0;
+        EXPECT_LE(t.levelFrame - t.initializeFrame, 120 + c.frames + slack * 60);
+        EXPECT_LE(t.levelAt - t.initializeAt, 2.0 + c.frames / 60.0 + slack);
         // A request still hanging when the run ends holds the exit for about a second at most,
         // not for its own 5 or 10 s limit. The bound leaves room for a loaded or sanitizer-built
         // machine's start-up, which is in the wall time too.

@@ -176,7 +176,8 @@ Starts the game in a window. Options:
                         section sets "scheme") is followed
   --dev-services        run the publishing services on their offline development twins in
                         place of the production classes (remote configuration, the country
-                        lookup and the tracking pixel run as usual)
+                        lookup and the tracking pixel run as usual): no ad, analytics,
+                        attribution, crash-report, store or game-services stand-in is asked
   --print-prefs         print the stored preferences of the data folder as key=value and exit;
                         reads only: a damaged store is reported, never moved or changed
   --check-content DIR   load every content file under DIR, report all problems, exit non-zero

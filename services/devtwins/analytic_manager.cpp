@@ -11,7 +11,7 @@
 namespace Development {
 namespace {
 
-constexpr const char* kLabel = "AnalyticManager";
+[[maybe_unused]] constexpr const char* kLabel = "AnalyticManager";
 
 const char* PlatformName(AnalyticPlatform platform) {
     switch (platform) {

@@ -10,7 +10,7 @@
 namespace Development {
 namespace {
 
-constexpr const char* kLabel = "AppTrackingManager";
+[[maybe_unused]] constexpr const char* kLabel = "AppTrackingManager";
 
 std::string Keys(const std::vector<std::string>* list) {
     std::string keys;

@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
     // Every run plays differently unless asked to repeat one; the seed is logged for that.
     const uint32_t seed = options->seed ? *options->seed : ClockSeed();
     Utilities::Random::SetSeed(seed);
+    ServiceFactory::SeedDevelopmentServices(seed);
     engine::Log::Info("Random seed {}{}", seed,
                       options->seed ? "" : " (from the clock; --seed repeats this run)");
     engine::InstallPhysicsPointerRaycaster();

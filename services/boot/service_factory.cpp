@@ -22,6 +22,7 @@
 #include "services/devtwins/notification_manager.h"
 #include "services/devtwins/rating_system.h"
 #include "services/devtwins/social_platform_manager.h"
+#include "services/devtwins/twin_draws.h"
 #include "services/social/social_platform_manager.h"
 #include "services/store/rating_system.h"
 #include "services/store/rating_system_config.h"
@@ -36,6 +37,9 @@ void ServiceFactory::UseDevelopmentServices(bool use) {
 }
 bool ServiceFactory::DevelopmentServices() {
     return s_development;
+}
+void ServiceFactory::SeedDevelopmentServices(uint32_t seed) {
+    Development::SeededTwinDraws::SetRunSeed(seed);
 }
 
 std::unique_ptr<IAdManager> ServiceFactory::MakeAdManager() {

@@ -7,6 +7,7 @@
 //
 // The choice is made before the root is first used; switching later changes only what is made
 // afterwards (a service installed back to the built-in one, the rating made in Initialize).
+#include <cstdint>
 #include <memory>
 
 class IAdManager;
@@ -26,6 +27,8 @@ class ServiceFactory {
 public:
     static void UseDevelopmentServices(bool use);
     static bool DevelopmentServices();
+    // The twins' simulated odds replay from this seed.
+    static void SeedDevelopmentServices(uint32_t seed);
 
     static std::unique_ptr<IAdManager> MakeAdManager();
     static std::unique_ptr<IAnalyticManager> MakeAnalyticManager();

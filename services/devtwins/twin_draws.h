@@ -18,7 +18,12 @@ class SeededTwinDraws final : public TwinDraws {
 public:
     static constexpr uint32_t kDefaultSeed = 20240601u;
 
-    explicit SeededTwinDraws(uint32_t seed = kDefaultSeed) : engine_(seed) {}
+    // The seed twins made from now on start from. A run sets its own, so development runs
+    // differ from one another unless one is repeated with the same seed.
+    static void SetRunSeed(uint32_t seed);
+    static uint32_t RunSeed();
+
+    explicit SeededTwinDraws(uint32_t seed = RunSeed()) : engine_(seed) {}
     int Draw() override;
 
 private:

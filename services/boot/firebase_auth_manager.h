@@ -1,13 +1,8 @@
 #pragma once
 // Stands where sign-in would be: a ready flag, no user, an event nothing raises.
-#include "services/boot/i_firebase_auth_manager.h"
+#include "services/boot/firebase_auth_stub.h"
 
-class FirebaseAuthManager final : public IFirebaseAuthManager {
+class FirebaseAuthManager final : public FirebaseAuthStub {
 public:
-    void Initialize() override { SetIsInited(true); }
-    bool IsInited() const override;
-    void SetIsInited(bool value) override;
-    const std::optional<FirebaseUser>& User() const override;
-    void SetUser(std::optional<FirebaseUser> user) override;
-    engine::Event<const FirebaseUser&>& AuthenticationResulted() override;
+    FirebaseAuthManager();
 };

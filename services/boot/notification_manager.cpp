@@ -3,30 +3,8 @@
 #include "engine/core/statics.h"
 
 namespace {
-bool s_initialized = false;
-engine::Event<> s_initializedEvent;
-ENGINE_STATIC_RESET([] {
-    s_initialized = false;
-    s_initializedEvent.Clear();
-});
+NotificationStub::State s_state;
+ENGINE_STATIC_RESET([] { s_state.Reset(); });
 }  // namespace
 
-void NotificationManager::Initialize() {
-    s_initialized = true;
-    s_initializedEvent.Raise();
-}
-
-bool NotificationManager::IsInitialized() const {
-    return s_initialized;
-}
-
-engine::EventToken NotificationManager::AddInitialized(std::function<void()> handler,
-                                                       const void* owner) {
-    auto token = s_initializedEvent.Add(handler, owner);
-    if (s_initialized && handler) handler();
-    return token;
-}
-
-bool NotificationManager::RemoveInitialized(engine::EventToken token) {
-    return s_initializedEvent.Remove(token);
-}
+NotificationManager::NotificationManager() : NotificationStub(s_state) {}

@@ -1,11 +1,8 @@
 #pragma once
 // Stands where notifications would be: it reports itself ready and does nothing else.
-#include "services/boot/i_notification_manager.h"
+#include "services/boot/notification_stub.h"
 
-class NotificationManager final : public INotificationManager {
+class NotificationManager final : public NotificationStub {
 public:
-    void Initialize() override;
-    bool IsInitialized() const override;
-    engine::EventToken AddInitialized(std::function<void()> handler, const void* owner) override;
-    bool RemoveInitialized(engine::EventToken token) override;
+    NotificationManager();
 };

@@ -1,44 +1,12 @@
 #include "services/devtwins/social_platform_manager.h"
 
-#include <utility>
-
 #include "engine/core/statics.h"
-#include "engine/prefs/player_prefs.h"
-#include "services/social/social_platform_manager.h"
 
 namespace Development {
 namespace {
 bool s_localUserAuthenticated = false;
 ENGINE_STATIC_RESET([] { s_localUserAuthenticated = false; });
 }  // namespace
-
-engine::EventToken SocialPlatformManager::SubscribeAuthenticateCallback(
-    AuthenticateHandler handler) {
-    return AuthenticateCallback.Add(std::move(handler));
-}
-void SocialPlatformManager::UnsubscribeAuthenticateCallback(engine::EventToken token) {
-    AuthenticateCallback.Remove(token);
-}
-engine::EventToken SocialPlatformManager::SubscribeReportScoreCalback(ReportScoreHandler handler) {
-    return ReportScoreCalback.Add(std::move(handler));
-}
-void SocialPlatformManager::UnsubscribeReportScoreCalback(engine::EventToken token) {
-    ReportScoreCalback.Remove(token);
-}
-engine::EventToken SocialPlatformManager::SubscribeReportProgressCallback(
-    ReportProgressHandler handler) {
-    return ReportProgressCallback.Add(std::move(handler));
-}
-void SocialPlatformManager::UnsubscribeReportProgressCallback(engine::EventToken token) {
-    ReportProgressCallback.Remove(token);
-}
-engine::EventToken SocialPlatformManager::SubscribeIncrementAchievementCallback(
-    IncrementAchievementHandler handler) {
-    return IncrementAchievementCallback.Add(std::move(handler));
-}
-void SocialPlatformManager::UnsubscribeIncrementAchievementCallback(engine::EventToken token) {
-    IncrementAchievementCallback.Remove(token);
-}
 
 void SocialPlatformManager::Initialize(bool) {
     if (IsLoggedin()) Authenticate();
@@ -54,14 +22,6 @@ void SocialPlatformManager::Authenticate(AuthenticateHandler callback) {
 
 bool SocialPlatformManager::IsAuthenticated() const {
     return s_localUserAuthenticated;
-}
-
-bool SocialPlatformManager::IsLoggedin() const {
-    return engine::PlayerPrefs::GetInt(::SocialPlatformManager::kLoggedinKey, 0) == 1;
-}
-
-void SocialPlatformManager::SetIsLoggedin(bool loggedin) {
-    engine::PlayerPrefs::SetInt(::SocialPlatformManager::kLoggedinKey, loggedin ? 1 : 0);
 }
 
 void SocialPlatformManager::ReportScore(long score, const std::string& boardID) {
@@ -82,10 +42,6 @@ void SocialPlatformManager::ShowLeaderboards() {
 
 void SocialPlatformManager::ShowAchievements() {
     if (!IsAuthenticated()) Authenticate();
-}
-
-void SocialPlatformManager::OnApplicationPause(bool paused) {
-    if (paused) SetIsLoggedin(IsAuthenticated());
 }
 
 }  // namespace Development

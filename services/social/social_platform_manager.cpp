@@ -2,38 +2,9 @@
 
 #include <utility>
 
-#include "engine/prefs/player_prefs.h"
 #include "sdk/gameservices/game_services.h"
 
 using sdk::GameServices;
-
-engine::EventToken SocialPlatformManager::SubscribeAuthenticateCallback(
-    AuthenticateHandler handler) {
-    return AuthenticateCallback.Add(std::move(handler));
-}
-void SocialPlatformManager::UnsubscribeAuthenticateCallback(engine::EventToken token) {
-    AuthenticateCallback.Remove(token);
-}
-engine::EventToken SocialPlatformManager::SubscribeReportScoreCalback(ReportScoreHandler handler) {
-    return ReportScoreCalback.Add(std::move(handler));
-}
-void SocialPlatformManager::UnsubscribeReportScoreCalback(engine::EventToken token) {
-    ReportScoreCalback.Remove(token);
-}
-engine::EventToken SocialPlatformManager::SubscribeReportProgressCallback(
-    ReportProgressHandler handler) {
-    return ReportProgressCallback.Add(std::move(handler));
-}
-void SocialPlatformManager::UnsubscribeReportProgressCallback(engine::EventToken token) {
-    ReportProgressCallback.Remove(token);
-}
-engine::EventToken SocialPlatformManager::SubscribeIncrementAchievementCallback(
-    IncrementAchievementHandler handler) {
-    return IncrementAchievementCallback.Add(std::move(handler));
-}
-void SocialPlatformManager::UnsubscribeIncrementAchievementCallback(engine::EventToken token) {
-    IncrementAchievementCallback.Remove(token);
-}
 
 void SocialPlatformManager::Initialize(bool logEnabled) {
     GameServices::SetDebugLogging(logEnabled);
@@ -52,14 +23,6 @@ void SocialPlatformManager::Authenticate(AuthenticateHandler callback) {
 
 bool SocialPlatformManager::IsAuthenticated() const {
     return GameServices::GetLocalUser().authenticated;
-}
-
-bool SocialPlatformManager::IsLoggedin() const {
-    return engine::PlayerPrefs::GetInt(kLoggedinKey, 0) == 1;
-}
-
-void SocialPlatformManager::SetIsLoggedin(bool loggedin) {
-    engine::PlayerPrefs::SetInt(kLoggedinKey, loggedin ? 1 : 0);
 }
 
 void SocialPlatformManager::ReportScore(long score, const std::string& boardID) {
@@ -107,8 +70,4 @@ void SocialPlatformManager::ShowAchievements() {
 
 void SocialPlatformManager::SignOut() {
     GameServices::SignOut();
-}
-
-void SocialPlatformManager::OnApplicationPause(bool paused) {
-    if (paused) SetIsLoggedin(IsAuthenticated());
 }

@@ -16,13 +16,13 @@
 
 #include "engine/core/object.h"
 #include "engine/routine/routine.h"
+#include "services/analytics/analytic_manager_base.h"
 #include "services/analytics/facebook_analytics_handler.h"
 #include "services/analytics/firebase_analytics_handler.h"
 #include "services/analytics/game_analytics_handler.h"
-#include "services/analytics/i_analytic_manager.h"
 #include "services/boot/routine_host.h"
 
-class AnalyticManager final : public IAnalyticManager {
+class AnalyticManager final : public AnalyticManagerBase {
 public:
     AnalyticManager() = default;
     // A hub replaced while calls wait drops them, and leaves nothing subscribed behind.
@@ -31,10 +31,6 @@ public:
     AnalyticManager& operator=(const AnalyticManager&) = delete;
 
     void Initialize() override;
-    bool IsInitialized() const override { return isInitialized; }
-    void EnableAnalytics() override { isEnabled = true; }
-    void DisableAnalytics() override { isEnabled = false; }
-    bool IsEnabled() const override { return isEnabled; }
     void SetConsentStatus(bool consentStatus) override;
 
     void SendEvent(const std::string& label,
@@ -75,8 +71,6 @@ private:
     void Dispatch(std::function<void()> work);
     static engine::Routine Held(AnalyticManager* hub, std::function<void()> work);
 
-    bool isEnabled = false;
-    bool isInitialized = false;
     bool _isfirebaseInited = false;
     bool startupPassed_ = false;
     int heldCalls_ = 0;

@@ -7,14 +7,11 @@
 #include "engine/core/world.h"
 #include "sdk/attribution/attribution.h"
 #include "services/analytics/firebase_user_properties.h"
-#include "services/analytics/in_game_analytics_provider.h"
 #include "services/boot/bramblecast.h"
-#include "services/boot/dictionary_utilities.h"
 #include "services/boot/routine_host.h"
 
-AppTrackingManager::AppTrackingManager(TracingSource tracing) : tracing_(std::move(tracing)) {
-    if (!tracing_) tracing_ = &InGameAnalyticsProvider::GetGameProgressTracingParameters;
-}
+AppTrackingManager::AppTrackingManager(TracingSource tracing)
+    : AppTrackingManagerBase(std::move(tracing)) {}
 
 AppTrackingManager::~AppTrackingManager() {
     if (RoutineHost* host = routineHost_.get()) host->StopAllCoroutines();
@@ -86,20 +83,10 @@ void AppTrackingManager::TrackUCS(bool status) {
     TrackEvent(event, false);
 }
 
-void AppTrackingManager::TrackEvent(const std::string& eventName,
-                                    const AppTrackingParameters& callbackParams,
-                                    bool withGameProgressTracing) {
-    AppTrackingEvent event(eventName);
-    for (const auto& pair : callbackParams) event.addCallbackParameter(pair.first, pair.second);
-    TrackEvent(event, withGameProgressTracing);
-}
-
 void AppTrackingManager::TrackEvent(AppTrackingEvent& trackingEvent, bool withGameProgressTracing) {
     sdk::AttributionEvent event(trackingEvent.EventToken());
     if (withGameProgressTracing) {
-        const AnalyticParameters tracing = DictionaryUtilities::GetSubDictionary(
-            tracing_(), {"LevelIndex", "LevelTag", "TriggerAction", "PrevOppLevelIndex"});
-        for (const auto& entry : tracing)
+        for (const auto& entry : GameProgressTracing())
             event.AddCallbackParameter(entry.first, entry.second.ToString());
     }
     if (!trackingEvent.Currency().empty() && trackingEvent.Revenue())
@@ -114,17 +101,4 @@ void AppTrackingManager::TrackEvent(AppTrackingEvent& trackingEvent, bool withGa
         event.SetTransactionId(trackingEvent.TransactionId());
     if (!trackingEvent.CallbackId().empty()) event.SetCallbackId(trackingEvent.CallbackId());
     sdk::Attribution::TrackEvent(event);
-}
-
-std::string AppTrackingManager::GetInterstitialEventId() {
-    return appTrackingManagerConfig ? appTrackingManagerConfig->interstitialEventId : "";
-}
-std::string AppTrackingManager::GetRewardedEventId() {
-    return appTrackingManagerConfig ? appTrackingManagerConfig->rewardedEventId : "";
-}
-std::string AppTrackingManager::GetInterstitialOpportunityEventId() {
-    return appTrackingManagerConfig ? appTrackingManagerConfig->interstitialOppEventId : "";
-}
-std::string AppTrackingManager::GetRewardedOpportunityEventId() {
-    return appTrackingManagerConfig ? appTrackingManagerConfig->rewardedOppEventId : "";
 }

@@ -9,13 +9,11 @@
 // to the main thread: user properties lead to the analytics hub and stored preferences, which
 // are main-thread state. A change therefore reaches the properties in the next frame.
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "engine/core/object.h"
 #include "engine/routine/routine.h"
-#include "services/analytics/analytic_parameters.h"
-#include "services/attribution/i_app_tracking_manager.h"
+#include "services/attribution/app_tracking_manager_base.h"
 
 class RoutineHost;
 
@@ -23,28 +21,18 @@ namespace sdk {
 struct AttributionInfo;
 }
 
-class AppTrackingManager final : public IAppTrackingManager {
+class AppTrackingManager final : public AppTrackingManagerBase {
 public:
     static constexpr const char* kServiceObjectName = "Adjust";
     static constexpr const char* kRoutineHostName = "AnalyticsRoutineRunner";
 
-    using TracingSource = std::function<AnalyticParameters()>;
-
-    // The game-progress parameters come from the game's progress binding unless told otherwise.
     explicit AppTrackingManager(TracingSource tracing = nullptr);
     ~AppTrackingManager() override;
 
     void Initialize(const AppTrackingManagerConfig& appTrackingManagerConfig) override;
     void TrackUCS(bool status) override;
-    void TrackEvent(const std::string& eventName, const AppTrackingParameters& callbackParams,
-                    bool withGameProgressTracing) override;
+    using AppTrackingManagerBase::TrackEvent;
     void TrackEvent(AppTrackingEvent& trackingEvent, bool withGameProgressTracing) override;
-    std::string GetInterstitialEventId() override;
-    std::string GetRewardedEventId() override;
-    std::string GetInterstitialOpportunityEventId() override;
-    std::string GetRewardedOpportunityEventId() override;
-
-    bool isInitilized() const { return isInitilized_; }
 
     // Safe from any thread: hands the change over to the main thread.
     static void OnAttributionChanged(const sdk::AttributionInfo& attribution);
@@ -57,8 +45,5 @@ private:
     static engine::Routine WaitForAttribution(AppTrackingManager* manager);
     static void SetAttributionProperties(const sdk::AttributionInfo& attribution);
 
-    TracingSource tracing_;
-    bool isInitilized_ = false;
-    std::optional<AppTrackingManagerConfig> appTrackingManagerConfig;
     engine::Ref<RoutineHost> routineHost_;
 };

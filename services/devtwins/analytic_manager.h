@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "services/analytics/i_analytic_manager.h"
+#include "services/analytics/analytic_manager_base.h"
 
 namespace Development {
 
-class AnalyticManager final : public IAnalyticManager {
+class AnalyticManager final : public AnalyticManagerBase {
 public:
     void Initialize() override { isInitialized = true; }
-    bool IsInitialized() const override { return isInitialized; }
-    void EnableAnalytics() override { isEnabled = true; }
-    void DisableAnalytics() override { isEnabled = false; }
-    bool IsEnabled() const override { return isEnabled; }
     void SetConsentStatus(bool consentStatus) override;
 
     void SendEvent(const std::string& label,
@@ -55,10 +51,6 @@ public:
                                          const DimensionTable& dimension, bool nearest);
     static std::string DescribeUserProperty(const std::string& propertyLabel, int value,
                                             const std::vector<int>& valueList);
-
-private:
-    bool isEnabled = false;
-    bool isInitialized = false;
 };
 
 }  // namespace Development

@@ -3,9 +3,7 @@
 #include <memory>
 
 #include "engine/core/world.h"
-#include "services/analytics/in_game_analytics_provider.h"
 #include "services/boot/bramblecast_logger.h"
-#include "services/boot/dictionary_utilities.h"
 
 namespace Development {
 namespace {
@@ -21,10 +19,6 @@ std::string Keys(const std::vector<std::string>* list) {
 
 }  // namespace
 
-AppTrackingManager::AppTrackingManager(TracingSource tracing) : tracing_(std::move(tracing)) {
-    if (!tracing_) tracing_ = &InGameAnalyticsProvider::GetGameProgressTracingParameters;
-}
-
 void AppTrackingManager::Initialize(const AppTrackingManagerConfig& config) {
     appTrackingManagerConfig = config;
 }
@@ -36,19 +30,9 @@ void AppTrackingManager::TrackUCS([[maybe_unused]] bool status) {
                                     status ? "True" : "False"}));
 }
 
-void AppTrackingManager::TrackEvent(const std::string& eventName,
-                                    const AppTrackingParameters& callbackParams,
-                                    bool withGameProgressTracing) {
-    AppTrackingEvent event(eventName);
-    for (const auto& pair : callbackParams) event.addCallbackParameter(pair.first, pair.second);
-    TrackEvent(event, withGameProgressTracing);
-}
-
 void AppTrackingManager::TrackEvent(AppTrackingEvent& trackingEvent, bool withGameProgressTracing) {
     if (withGameProgressTracing) {
-        const AnalyticParameters tracing = DictionaryUtilities::GetSubDictionary(
-            tracing_(), {"LevelIndex", "LevelTag", "TriggerAction", "PrevOppLevelIndex"});
-        for (const auto& entry : tracing)
+        for (const auto& entry : GameProgressTracing())
             trackingEvent.addCallbackParameter(entry.first, entry.second.ToString());
     }
     BC_LOG(kLabel, DescribeTrackEvent(trackingEvent));
@@ -64,19 +48,6 @@ std::string AppTrackingManager::DescribeTrackEvent(const AppTrackingEvent& e) {
     if (!e.TransactionId().empty()) line += "TransactionId : " + e.TransactionId() + " - ";
     if (!e.CallbackId().empty()) line += "CallbackId : " + e.CallbackId() + " - ";
     return line;
-}
-
-std::string AppTrackingManager::GetInterstitialEventId() {
-    return appTrackingManagerConfig ? appTrackingManagerConfig->interstitialEventId : "";
-}
-std::string AppTrackingManager::GetRewardedEventId() {
-    return appTrackingManagerConfig ? appTrackingManagerConfig->rewardedEventId : "";
-}
-std::string AppTrackingManager::GetInterstitialOpportunityEventId() {
-    return appTrackingManagerConfig ? appTrackingManagerConfig->interstitialOppEventId : "";
-}
-std::string AppTrackingManager::GetRewardedOpportunityEventId() {
-    return appTrackingManagerConfig ? appTrackingManagerConfig->rewardedOppEventId : "";
 }
 
 void AppTrackingManager::RequestAdvertisingId(std::function<void(const std::string&)> onAnswer) {

@@ -67,13 +67,7 @@ protected:
     }
     // Waits for a man at the desk and the buttons grown to full size.
     bool Ready() {
-        const bool ready = StepUntil(
-            [this] {
-                auto* g = Game();
-                auto* b = g && g->Stamps() ? g->Stamps()->Buttons().RealButton.get() : nullptr;
-                return b && b->interactable();
-            },
-            10);
+        const bool ready = StepUntil([this] { return ButtonsUsable(); }, 10);
         tw.StepSeconds(0.3);
         return ready;
     }
@@ -83,6 +77,14 @@ protected:
                                       : -1;
     }
     bool PopupOpen(PopupTypes type) { return Managers::UIManager::ActivePopupType() == type; }
+    // Stamps as real a man at the desk who is not the father, and waits out the second-chance
+    // popup's opening so its buttons take taps.
+    void MissIntoSecondChance() {
+        ASSERT_TRUE(Ready());
+        Tap("RealButton");
+        ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::SecondChanceRetryPopup); }, 3));
+        tw.StepSeconds(0.6);
+    }
     bool ButtonsUsable() {
         auto* g = Game();
         auto* b = g && g->Stamps() ? g->Stamps()->Buttons().RealButton.get() : nullptr;
@@ -120,10 +122,7 @@ TEST_F(IDFatherMainSceneTest, WinThenSecondChanceThenGiveUp) {
     const int second = Managers::GameDataManager::CurrentLevel();
 
     // Bb: stamp the fake as real, take the second chance.
-    ASSERT_TRUE(Ready());
-    Tap("RealButton");
-    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::SecondChanceRetryPopup); }, 3));
-    tw.StepSeconds(0.6);
+    ASSERT_NO_FATAL_FAILURE(MissIntoSecondChance());
     Tap("RewardedButton");
     ASSERT_TRUE(services.ads().rewardedShowing());
     services.ads().FinishRewarded(AdResult::REWARD);
@@ -138,10 +137,7 @@ TEST_F(IDFatherMainSceneTest, WinThenSecondChanceThenGiveUp) {
     const int third = Managers::GameDataManager::CurrentLevel();
 
     // Bc: wrong again, and decline.
-    ASSERT_TRUE(Ready());
-    Tap("RealButton");
-    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::SecondChanceRetryPopup); }, 3));
-    tw.StepSeconds(0.6);
+    ASSERT_NO_FATAL_FAILURE(MissIntoSecondChance());
     Tap("NoThanksButton");
     ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::LevelEndPopup); }, 3));
     ASSERT_TRUE(StepUntil([this] { return LevelCandidates() == 1; }, 10)) << "Ba did not come back";
@@ -173,10 +169,7 @@ TEST_F(IDFatherMainSceneTest, DevelopmentAdsAnswerTheSecondChanceInsideTheShow) 
     ASSERT_TRUE(StepUntil([this] { return LevelCandidates() == 2; }, 10)) << "Bb did not start";
     const int second = Managers::GameDataManager::CurrentLevel();
 
-    ASSERT_TRUE(Ready());
-    Tap("RealButton");
-    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::SecondChanceRetryPopup); }, 3));
-    tw.StepSeconds(0.6);
+    ASSERT_NO_FATAL_FAILURE(MissIntoSecondChance());
     Tap("RewardedButton");
     ASSERT_TRUE(StepUntil([this] { return Game() && Game()->Stamps()->Index() == 0; }, 3))
         << "REWARD did not restart the level";
@@ -184,10 +177,7 @@ TEST_F(IDFatherMainSceneTest, DevelopmentAdsAnswerTheSecondChanceInsideTheShow) 
     EXPECT_EQ(LevelCandidates(), 2);
     EXPECT_EQ(Managers::GameDataManager::CurrentLevel(), second);
 
-    ASSERT_TRUE(Ready());
-    Tap("RealButton");
-    ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::SecondChanceRetryPopup); }, 3));
-    tw.StepSeconds(0.6);
+    ASSERT_NO_FATAL_FAILURE(MissIntoSecondChance());
     Tap("RewardedButton");
     ASSERT_TRUE(StepUntil([this] { return PopupOpen(PopupTypes::LevelEndPopup); }, 3))
         << "CLOSE did not finish the level";

@@ -166,25 +166,18 @@ void WebView::Finish(int serial, const std::string& url) {
 
 bool WebView::Show(bool fade, WebViewTransitionEdge edge, float duration,
                    std::function<void()> completion) {
-    shown_ = true;
-    ServiceRecords::Record(kWebView, "Show",
-                           {{"view", Who(*this)},
-                            {"fade", fade},
-                            {"edge", ToString(edge)},
-                            {"duration", Shortest(duration)}});
-    if (completion) {
-        engine::Ref<WebView> self(this);
-        Deliver(Delay::Seconds(duration), [self, completion = std::move(completion)] {
-            if (self) completion();
-        });
-    }
-    return true;
+    return Transition(true, "Show", fade, edge, duration, std::move(completion));
 }
 
 bool WebView::Hide(bool fade, WebViewTransitionEdge edge, float duration,
                    std::function<void()> completion) {
-    shown_ = false;
-    ServiceRecords::Record(kWebView, "Hide",
+    return Transition(false, "Hide", fade, edge, duration, std::move(completion));
+}
+
+bool WebView::Transition(bool shown, const char* name, bool fade, WebViewTransitionEdge edge,
+                         float duration, std::function<void()> completion) {
+    shown_ = shown;
+    ServiceRecords::Record(kWebView, name,
                            {{"view", Who(*this)},
                             {"fade", fade},
                             {"edge", ToString(edge)},

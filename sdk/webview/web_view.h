@@ -88,6 +88,9 @@ public:
 
 private:
     void Finish(int serial, const std::string& url);
+    // Show and Hide alike: the flag, the record named `name`, the completion after `duration`.
+    bool Transition(bool shown, const char* name, bool fade, WebViewTransitionEdge edge,
+                    float duration, std::function<void()> completion);
 
     engine::Rect frame_;
     std::string url_;

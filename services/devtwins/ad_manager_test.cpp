@@ -14,26 +14,13 @@
 #include "services/boot/routine_host.h"
 #include "services/boot/service_factory.h"
 #include "services/devtwins/mo_pub_ad_manager.h"
+#include "services/testing/listed_draws.h"
 
 namespace Development {
 namespace {
 
 using engine::testing::TestWorld;
-
-// Hands out the listed draws, then 0.
-class ListedDraws final : public TwinDraws {
-public:
-    explicit ListedDraws(std::deque<int>& list) : list_(list) {}
-    int Draw() override {
-        if (list_.empty()) return 0;
-        const int r = list_.front();
-        list_.pop_front();
-        return r;
-    }
-
-private:
-    std::deque<int>& list_;
-};
+using services::testing::ListedDraws;
 
 class DevelopmentAdManagerTest : public ::testing::Test {
 protected:

@@ -10,28 +10,13 @@
 #include "engine/testing/test_world.h"
 #include "sdk/mediation/mediation.h"
 #include "services/boot/routine_host.h"
+#include "services/testing/listed_draws.h"
 
 namespace Development {
 namespace {
 
 using engine::testing::TestWorld;
-
-// Draws a test lists in advance; past the list every draw is 0 (a fill, a reward).
-class ListedDraws final : public TwinDraws {
-public:
-    explicit ListedDraws(std::deque<int>& list) : list_(list) {}
-    int Draw() override {
-        ++drawn;
-        if (list_.empty()) return 0;
-        const int r = list_.front();
-        list_.pop_front();
-        return r;
-    }
-    int drawn = 0;
-
-private:
-    std::deque<int>& list_;
-};
+using services::testing::ListedDraws;
 
 class DevelopmentMoPubAdManagerTest : public ::testing::Test {
 protected:

@@ -185,41 +185,15 @@ std::string MoPubAdManager::GetSdkName() {
     return sdk::Mediation::GetSdkName();
 }
 
-void MoPubAdManager::SetStatus(bool enabled) {
-    isEnabled = enabled;
-}
-
-void MoPubAdManager::Restart() {
-    RestartInterstitial();
-    RestartRewardedVideo();
-    RestartBanner();
-}
-
 engine::RoutineHandle MoPubAdManager::DoAfterCondition(std::function<bool()> condition,
                                                        std::function<void()> action) {
     return Run(WaitThenRun(std::move(condition), std::move(action)));
-}
-
-engine::RoutineHandle MoPubAdManager::Run(engine::Routine routine) {
-    engine::Behaviour* runner = container.get();
-    if (!runner) {
-        engine::Log::Error("MopubAdManager has no routine runner; the routine is dropped");
-        return {};
-    }
-    std::erase_if(routines_, [](const engine::RoutineHandle& h) { return !h.IsRunning(); });
-    routines_.push_back(engine::StartRoutine(runner, std::move(routine)));
-    return routines_.back();
 }
 
 engine::Routine MoPubAdManager::WaitThenRun(std::function<bool()> condition,
                                             std::function<void()> action) {
     co_await engine::WaitUntil(condition);
     action();
-}
-
-void MoPubAdManager::StopRoutine(engine::RoutineHandle& handle) {
-    handle.Stop();
-    handle = {};
 }
 
 }  // namespace Production

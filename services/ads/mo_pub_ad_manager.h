@@ -14,15 +14,13 @@
 //   and attribution events, value steps) only once the show started. A show that fails resets
 //   the unit before it reports ERROR, so a caller that re-requests at once finds it empty.
 // - Every library callback arrives on the main thread; routines run on `container`.
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/object.h"
 #include "engine/routine/routine.h"
-#include "services/ads/ad_request_data.h"
-#include "services/ads/i_mo_pub_ad_manager.h"
+#include "services/ads/mo_pub_ad_manager_base.h"
 
 namespace sdk {
 struct ImpressionData;
@@ -32,7 +30,7 @@ class AnalyticParameters;
 
 namespace Production {
 
-class MoPubAdManager : public IMoPubAdManager {
+class MoPubAdManager : public MoPubAdManagerBase {
 public:
     MoPubAdManager();
     ~MoPubAdManager() override;
@@ -46,51 +44,27 @@ public:
     void EnableLocationSupport(bool shouldUseLocation) override;
     void ReportApplicationOpen(const std::string& iTunesAppId) override;
     std::string GetSdkName() override;
-    void SetStatus(bool enabled) override;
-    void Restart() override;
     void RestartInterstitial() override;
     void RestartRewardedVideo() override;
     void RestartBanner() override;
 
     // Banner.
-    engine::Event<const std::string&, float>& OnBannerLoadedEvent() override {
-        return onBannerLoadedEvent;
-    }
     void SetupBanner(const std::vector<std::string>& bannerAdUnits) override;
     void RequestBanner(const std::string& adUnitId, AdPosition position,
                        MaxAdSize maxAdSize) override;
-    bool IsBannerReady(const std::string& adUnitId) override;
-    bool IsBannerShown(const std::string& adUnitId) override;
     void ShowBanner(const std::string& adUnitId) override;
     void HideBanner(const std::string& adUnitId) override;
     void RefreshBanner(const std::string& adUnitId, const std::string& keywords) override;
     void DestroyBanner(const std::string& adUnitId) override;
-    void DisableBanner() override;
-    void EnableBanner(const std::vector<std::string>& bannerAdUnits) override;
-    bool IsBannerEnabled() override;
 
     // Interstitial.
-    engine::Event<const std::string&, AdResult>& OnInterstitialShowEvent() override {
-        return onInterstitialShowEvent;
-    }
     void SetupInterstitial(const std::vector<std::string>& interstitialAdUnits) override;
-    void SetInterstitialParameters(const std::vector<int>& requestWaitIntervals) override;
     void RequestInterstitialAd(const std::string& adUnitId) override;
     bool ShowInterstitialAd(const std::string& adUnitId) override;
-    bool IsInterstitialReady(const std::string& adUnitId) override;
     void DestroyInterstitialAd(const std::string& adUnitId) override;
-    void DisableInterstitialAd() override;
-    void EnableInterstitialAd(const std::vector<std::string>& interstitialAdUnits) override;
-    bool IsInterstitialEnabled() override;
 
     // Rewarded (and rich media, kept as rewarded units).
-    engine::Event<const std::string&, const std::string&, AdResult>& OnRewardedVideoShowEvent()
-        override {
-        return onRewardedVideoShowEvent;
-    }
-    void SetupRichMedia(const std::vector<std::string>& richMediaAdUnits) override;
     void SetupRewardedVideo(const std::vector<std::string>& rewardedAdUnits) override;
-    void SetRewardedVideoParameters(const std::vector<int>& requestWaitIntervals) override;
     void RequestRewardedVideo(const std::string& adUnitId) override;
     bool ShowRewardedVideo(const std::string& adUnitId, const std::string& from) override;
     bool HasRewardedVideo(const std::string& adUnitId) override;
@@ -108,21 +82,11 @@ public:
     static int _sessionStartedRVCount;
 
     // State, for the ad manager and for tests.
-    bool isEnabled = false;
     bool eventsSubscribed = false;
     float _lastRewardedRequestStartTime = -999999;
     float _lastInterstitialRequestStartTime = -999999;
     bool _isInitCalled = false;
     engine::RoutineHandle _initRoutine;
-    std::map<std::string, AdRequestData> bannerAdUnitRequestMapping;
-    std::map<std::string, bool> bannerAdUnitShownMapping;
-    std::map<std::string, AdRequestData> interstitialAdUnitRequestMapping;
-    std::vector<int> interstitialRequestIntervals{0};
-    std::map<std::string, AdRequestData> rewardedAdUnitRequestMapping;
-    std::map<std::string, AdResult> rewardedAdUnitResultMapping;
-    engine::RoutineHandle requestRewardedAdRoutine;
-    std::vector<int> rewardedRequestIntervals{0};
-    std::string rewardedShowFrom;
 
     // Starts on `container` a routine that waits (testing once a frame) until `condition` holds,
     // then runs `action` once.
@@ -135,15 +99,12 @@ private:
     // Start-up (mo_pub_ad_manager.cpp). False when the step started nothing.
     bool StartUp(const std::string& anyAdUnitId, bool isConsentGiven);
     engine::Routine WaitThenRun(std::function<bool()> condition, std::function<void()> action);
-    // Starts a routine on `container`, kept so that this object stops it when it goes.
-    engine::RoutineHandle Run(engine::Routine routine);
     void SubscribeCallbacks();
     void OnSdkInitializedEvent(const std::string& adUnitId);
 
     // Units (mo_pub_ad_manager_units.cpp).
     engine::Routine RequestInterstitialRoutine(std::string adUnitId, int i);
     engine::Routine RequestRewardedAdRoutine(std::string adUnitId, int i);
-    void StopRoutine(engine::RoutineHandle& handle);
     void OnAdLoadedEvent(const std::string& adUnitId, float height);
     void OnAdFailedEvent(const std::string& adUnitId, const std::string& error);
     void OnInterstitialLoadedEvent(const std::string& adUnitId);
@@ -181,13 +142,8 @@ private:
                                       int conversionValue, double estValue, int undisclosed,
                                       int formatIssue, int showCount);
 
-    engine::Ref<engine::Behaviour> container;
-    engine::Event<const std::string&, float> onBannerLoadedEvent;
-    engine::Event<const std::string&, AdResult> onInterstitialShowEvent;
-    engine::Event<const std::string&, const std::string&, AdResult> onRewardedVideoShowEvent;
     // The library's callbacks this wrapper subscribed, dropped when it goes.
     std::vector<std::function<void()>> unsubscribe_;
-    std::vector<engine::RoutineHandle> routines_;
 };
 
 }  // namespace Production

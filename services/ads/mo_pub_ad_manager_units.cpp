@@ -28,21 +28,6 @@ AdRequestStatus FailureStatus(const std::string& error) {
     return IsNoFill(error) ? AdRequestStatus::NO_FILL : AdRequestStatus::ERROR;
 }
 
-AdRequestData* Find(std::map<std::string, AdRequestData>& table, const std::string& id) {
-    auto it = table.find(id);
-    return it == table.end() ? nullptr : &it->second;
-}
-
-// An authored list may be empty; it waits like {0}.
-std::vector<int> Intervals(const std::vector<int>& given) {
-    return given.empty() ? std::vector<int>{0} : given;
-}
-
-void AddUnits(std::map<std::string, AdRequestData>& table, const std::vector<std::string>& ids) {
-    for (const std::string& id : ids)
-        table.try_emplace(id, AdRequestStatus::NONE, engine::RoutineHandle{});
-}
-
 void Warn(const std::exception& e) {
     engine::Log::Warning("MopubAdManager - {}", e.what());
 }
@@ -54,23 +39,6 @@ void Warn(const std::exception& e) {
 void MoPubAdManager::SetupInterstitial(const std::vector<std::string>& units) {
     sdk::Mediation::LoadInterstitialPluginsForAdUnits(units);
     AddUnits(interstitialAdUnitRequestMapping, units);
-}
-
-void MoPubAdManager::EnableInterstitialAd(const std::vector<std::string>& units) {
-    AddUnits(interstitialAdUnitRequestMapping, units);
-}
-
-void MoPubAdManager::DisableInterstitialAd() {
-    RestartInterstitial();
-    interstitialAdUnitRequestMapping.clear();
-}
-
-bool MoPubAdManager::IsInterstitialEnabled() {
-    return !interstitialAdUnitRequestMapping.empty();
-}
-
-void MoPubAdManager::SetInterstitialParameters(const std::vector<int>& intervals) {
-    interstitialRequestIntervals = Intervals(intervals);
 }
 
 void MoPubAdManager::RestartInterstitial() {
@@ -90,11 +58,6 @@ void MoPubAdManager::DestroyInterstitialAd(const std::string& adUnitId) {
     if (!r) return;
     StopRoutine(r->requestRoutine);
     r->Reset();
-}
-
-bool MoPubAdManager::IsInterstitialReady(const std::string& adUnitId) {
-    AdRequestData* r = Find(interstitialAdUnitRequestMapping, adUnitId);
-    return isEnabled && r && r->requestStatus == AdRequestStatus::FILLED;
 }
 
 void MoPubAdManager::RequestInterstitialAd(const std::string& adUnitId) {
@@ -137,7 +100,7 @@ engine::Routine MoPubAdManager::RequestInterstitialRoutine(std::string adUnitId,
         return !r || r->requestStatus != AdRequestStatus::REQUESTING;
     };
     while (true) {
-        const std::vector<int> intervals = Intervals(interstitialRequestIntervals);
+        const std::vector<int> intervals = OrZero(interstitialRequestIntervals);
         const int n = static_cast<int>(intervals.size());
         i = std::min(i, n - 1);
         if (!sdk::Mediation::IsNetworkReachable()) {
@@ -227,21 +190,9 @@ void MoPubAdManager::OnInterstitialDismissedEvent(const std::string& adUnitId) {
 
 // ---------------------------------------------------------------------------------- Rewarded
 
-void MoPubAdManager::SetupRichMedia(const std::vector<std::string>& units) {
-    SetupRewardedVideo(units);
-}
-
 void MoPubAdManager::SetupRewardedVideo(const std::vector<std::string>& units) {
     sdk::Mediation::LoadRewardedVideoPluginsForAdUnits(units);
-    for (const std::string& id : units)
-        if (rewardedAdUnitRequestMapping
-                .try_emplace(id, AdRequestStatus::NONE, engine::RoutineHandle{})
-                .second)
-            rewardedAdUnitResultMapping[id] = AdResult::NONE;
-}
-
-void MoPubAdManager::SetRewardedVideoParameters(const std::vector<int>& intervals) {
-    rewardedRequestIntervals = Intervals(intervals);
+    AddRewardedUnits(units);
 }
 
 void MoPubAdManager::RestartRewardedVideo() {
@@ -309,7 +260,7 @@ engine::Routine MoPubAdManager::RequestRewardedAdRoutine(std::string adUnitId, i
         return !r || r->requestStatus != AdRequestStatus::REQUESTING;
     };
     while (true) {
-        const std::vector<int> intervals = Intervals(rewardedRequestIntervals);
+        const std::vector<int> intervals = OrZero(rewardedRequestIntervals);
         const int n = static_cast<int>(intervals.size());
         i = std::min(i, n - 1);
         if (!sdk::Mediation::IsNetworkReachable()) {
@@ -449,24 +400,6 @@ void MoPubAdManager::SetupBanner(const std::vector<std::string>& units) {
     EnableBanner(units);
 }
 
-void MoPubAdManager::EnableBanner(const std::vector<std::string>& units) {
-    for (const std::string& id : units)
-        if (bannerAdUnitRequestMapping
-                .try_emplace(id, AdRequestStatus::NONE, engine::RoutineHandle{})
-                .second)
-            bannerAdUnitShownMapping[id] = true;
-}
-
-void MoPubAdManager::DisableBanner() {
-    RestartBanner();
-    bannerAdUnitRequestMapping.clear();
-    bannerAdUnitShownMapping.clear();
-}
-
-bool MoPubAdManager::IsBannerEnabled() {
-    return !bannerAdUnitRequestMapping.empty();
-}
-
 void MoPubAdManager::RestartBanner() {
     std::vector<std::string> ids;
     for (auto& [id, record] : bannerAdUnitRequestMapping) ids.push_back(id);
@@ -493,25 +426,15 @@ void MoPubAdManager::RequestBanner(const std::string& adUnitId, AdPosition posit
                                   sdk::BannerSize::Width320Height50, "", "");
 }
 
-bool MoPubAdManager::IsBannerReady(const std::string& adUnitId) {
-    AdRequestData* r = Find(bannerAdUnitRequestMapping, adUnitId);
-    return r && r->requestStatus == AdRequestStatus::FILLED;
-}
-
-bool MoPubAdManager::IsBannerShown(const std::string& adUnitId) {
-    auto shown = bannerAdUnitShownMapping.find(adUnitId);
-    return IsBannerReady(adUnitId) && shown != bannerAdUnitShownMapping.end() && shown->second;
-}
-
 void MoPubAdManager::ShowBanner(const std::string& adUnitId) {
     if (!isEnabled) return;
     sdk::Mediation::ShowBanner(adUnitId, true);
-    if (IsBannerReady(adUnitId)) bannerAdUnitShownMapping[adUnitId] = true;
+    MarkBannerShown(adUnitId, true);
 }
 
 void MoPubAdManager::HideBanner(const std::string& adUnitId) {
     sdk::Mediation::ShowBanner(adUnitId, false);
-    if (IsBannerReady(adUnitId)) bannerAdUnitShownMapping[adUnitId] = false;
+    MarkBannerShown(adUnitId, false);
 }
 
 void MoPubAdManager::RefreshBanner(const std::string& adUnitId, const std::string& keywords) {

@@ -9,26 +9,6 @@
 namespace Development {
 namespace {
 
-AdRequestData* Find(std::map<std::string, AdRequestData>& table, const std::string& id) {
-    auto it = table.find(id);
-    return it == table.end() ? nullptr : &it->second;
-}
-
-void AddUnits(std::map<std::string, AdRequestData>& table, const std::vector<std::string>& ids) {
-    for (const std::string& id : ids)
-        table.try_emplace(id, AdRequestStatus::NONE, engine::RoutineHandle{});
-}
-
-void Stop(engine::RoutineHandle& handle) {
-    handle.Stop();
-    handle = {};
-}
-
-// An authored list may be empty; it waits like {0}.
-std::vector<int> OrZero(const std::vector<int>& given) {
-    return given.empty() ? std::vector<int>{0} : given;
-}
-
 struct Texts {
     const char* requesting;
     const char* loaded;
@@ -50,7 +30,7 @@ MoPubAdManager::MoPubAdManager(std::unique_ptr<TwinDraws> draws)
 
 MoPubAdManager::~MoPubAdManager() {
     // The routines run member code of this object.
-    for (auto& handle : routines_) Stop(handle);
+    for (auto& handle : routines_) StopRoutine(handle);
 }
 
 void MoPubAdManager::SetDraws(std::unique_ptr<TwinDraws> draws) {
@@ -82,23 +62,6 @@ void MoPubAdManager::EnableLocationSupport(bool shouldUseLocation) {
 void MoPubAdManager::ReportApplicationOpen(const std::string& iTunesAppId) {
     BC_LOG("ReportApplicationOpen : " + iTunesAppId);
     (void)iTunesAppId;
-}
-
-void MoPubAdManager::Restart() {
-    RestartInterstitial();
-    RestartRewardedVideo();
-    RestartBanner();
-}
-
-engine::RoutineHandle MoPubAdManager::Run(engine::Routine routine) {
-    engine::Behaviour* runner = container.get();
-    if (!runner) {
-        engine::Log::Error("MopubAdManager has no routine runner; the routine is dropped");
-        return {};
-    }
-    std::erase_if(routines_, [](const engine::RoutineHandle& h) { return !h.IsRunning(); });
-    routines_.push_back(engine::StartRoutine(runner, std::move(routine)));
-    return routines_.back();
 }
 
 std::map<std::string, AdRequestData>& MoPubAdManager::Table(Format format) {
@@ -163,22 +126,9 @@ void MoPubAdManager::SetupInterstitial(const std::vector<std::string>& units) {
     AddUnits(interstitialAdUnitRequestMapping, units);
 }
 
-void MoPubAdManager::EnableInterstitialAd(const std::vector<std::string>& units) {
-    AddUnits(interstitialAdUnitRequestMapping, units);
-}
-
-void MoPubAdManager::DisableInterstitialAd() {
-    RestartInterstitial();
-    interstitialAdUnitRequestMapping.clear();
-}
-
-void MoPubAdManager::SetInterstitialParameters(const std::vector<int>& intervals) {
-    interstitialRequestIntervals = OrZero(intervals);
-}
-
 void MoPubAdManager::RestartInterstitial() {
     for (auto& [id, record] : interstitialAdUnitRequestMapping) {
-        Stop(record.requestRoutine);
+        StopRoutine(record.requestRoutine);
         record.Reset();
     }
 }
@@ -186,13 +136,8 @@ void MoPubAdManager::RestartInterstitial() {
 void MoPubAdManager::DestroyInterstitialAd(const std::string& adUnitId) {
     AdRequestData* r = Find(interstitialAdUnitRequestMapping, adUnitId);
     if (!r) return;
-    Stop(r->requestRoutine);
+    StopRoutine(r->requestRoutine);
     r->requestStatus = AdRequestStatus::NONE;
-}
-
-bool MoPubAdManager::IsInterstitialReady(const std::string& adUnitId) {
-    AdRequestData* r = Find(interstitialAdUnitRequestMapping, adUnitId);
-    return isEnabled && r && r->requestStatus == AdRequestStatus::FILLED;
 }
 
 void MoPubAdManager::RequestInterstitialAd(const std::string& adUnitId) {
@@ -209,7 +154,7 @@ bool MoPubAdManager::ShowInterstitialAd(const std::string& adUnitId) {
     // A handler may have emptied the table.
     AdRequestData* r = Find(interstitialAdUnitRequestMapping, unit);
     if (!r) return true;
-    Stop(r->requestRoutine);
+    StopRoutine(r->requestRoutine);
     r->requestStatus = AdRequestStatus::NONE;
     StartRequest(Format::Interstitial, unit);
     return true;
@@ -217,25 +162,13 @@ bool MoPubAdManager::ShowInterstitialAd(const std::string& adUnitId) {
 
 // ---------------------------------------------------------------------------------- Rewarded
 
-void MoPubAdManager::SetupRichMedia(const std::vector<std::string>& units) {
-    SetupRewardedVideo(units);
-}
-
 void MoPubAdManager::SetupRewardedVideo(const std::vector<std::string>& units) {
-    for (const std::string& id : units)
-        if (rewardedAdUnitRequestMapping
-                .try_emplace(id, AdRequestStatus::NONE, engine::RoutineHandle{})
-                .second)
-            rewardedAdUnitResultMapping[id] = AdResult::NONE;
-}
-
-void MoPubAdManager::SetRewardedVideoParameters(const std::vector<int>& intervals) {
-    rewardedRequestIntervals = OrZero(intervals);
+    AddRewardedUnits(units);
 }
 
 void MoPubAdManager::RestartRewardedVideo() {
     for (auto& [id, record] : rewardedAdUnitRequestMapping) {
-        Stop(record.requestRoutine);
+        StopRoutine(record.requestRoutine);
         record.Reset();
     }
 }
@@ -262,7 +195,7 @@ bool MoPubAdManager::ShowRewardedVideo(const std::string& adUnitId, const std::s
     // Emptied before the outcome goes out: the facade asks for the next video while it is
     // being raised, and a unit still loaded would turn that request away for good.
     if (AdRequestData* record = Find(rewardedAdUnitRequestMapping, unit)) {
-        Stop(record->requestRoutine);
+        StopRoutine(record->requestRoutine);
         record->requestStatus = AdRequestStatus::NONE;
     }
     onRewardedVideoShowEvent.Raise(unit, placement, outcome);
@@ -287,23 +220,9 @@ void MoPubAdManager::SetupBanner(const std::vector<std::string>& units) {
     EnableBanner(units);
 }
 
-void MoPubAdManager::EnableBanner(const std::vector<std::string>& units) {
-    for (const std::string& id : units)
-        if (bannerAdUnitRequestMapping
-                .try_emplace(id, AdRequestStatus::NONE, engine::RoutineHandle{})
-                .second)
-            bannerAdUnitShownMapping[id] = true;
-}
-
-void MoPubAdManager::DisableBanner() {
-    RestartBanner();
-    bannerAdUnitRequestMapping.clear();
-    bannerAdUnitShownMapping.clear();
-}
-
 void MoPubAdManager::RestartBanner() {
     for (auto& [id, record] : bannerAdUnitRequestMapping) {
-        Stop(record.requestRoutine);
+        StopRoutine(record.requestRoutine);
         DestroyBanner(id);
     }
 }
@@ -337,25 +256,15 @@ void MoPubAdManager::RequestBanner(const std::string& adUnitId, AdPosition posit
     if (Find(bannerAdUnitRequestMapping, unit)) bannerAdUnitShownMapping[unit] = true;
 }
 
-bool MoPubAdManager::IsBannerReady(const std::string& adUnitId) {
-    AdRequestData* r = Find(bannerAdUnitRequestMapping, adUnitId);
-    return r && r->requestStatus == AdRequestStatus::FILLED;
-}
-
-bool MoPubAdManager::IsBannerShown(const std::string& adUnitId) {
-    auto shown = bannerAdUnitShownMapping.find(adUnitId);
-    return IsBannerReady(adUnitId) && shown != bannerAdUnitShownMapping.end() && shown->second;
-}
-
 void MoPubAdManager::ShowBanner(const std::string& adUnitId) {
     if (!isEnabled) return;
     BC_LOG_FORMAT("ShowBanner -> adUnitId : {0} - shouldShow : true", {adUnitId});
-    if (IsBannerReady(adUnitId)) bannerAdUnitShownMapping[adUnitId] = true;
+    MarkBannerShown(adUnitId, true);
 }
 
 void MoPubAdManager::HideBanner(const std::string& adUnitId) {
     BC_LOG_FORMAT("HideBanner -> adUnitId : {0} - shouldShow : false", {adUnitId});
-    if (IsBannerReady(adUnitId)) bannerAdUnitShownMapping[adUnitId] = false;
+    MarkBannerShown(adUnitId, false);
 }
 
 void MoPubAdManager::RefreshBanner(const std::string& adUnitId, const std::string& keywords) {

@@ -285,6 +285,8 @@ TEST_F(HttpTest, CancelledRequestsNeverCallBack) {
 }
 
 TEST_F(HttpTest, ACompletionMayCancelAnotherRequest) {
+    // The second request hangs, so it can only end after the first: without the cancel its time
+    // limit would call it back well before the sentinel's.
     RequestId second = 0;
     bool secondCalled = false;
     bool firstCalled = false;
@@ -292,11 +294,15 @@ TEST_F(HttpTest, ACompletionMayCancelAnotherRequest) {
         firstCalled = true;
         Http().Cancel(second);
     });
-    second =
-        Http().Send(Get(server.Url("/hello")), [&](const HttpResult&) { secondCalled = true; });
+    second = Http().Send(Get(server.Url("/hang"), 1.0, 1.5),
+                         [&](const HttpResult&) { secondCalled = true; });
     StepUntil([&] { return firstCalled; }, 3.0);
-    world.StepFrames(3);
     EXPECT_TRUE(firstCalled);
+    bool sentinel = false;
+    Http().Send(Get(server.Url("/hang"), 1.0, 1.6),
+                [&sentinel](const HttpResult&) { sentinel = true; });
+    StepUntil([&] { return sentinel; }, 5.0);
+    EXPECT_TRUE(sentinel);
     EXPECT_FALSE(secondCalled);
 }
 
